@@ -1,0 +1,21 @@
+// Fuzz target: the TGA reader on arbitrary bytes.
+#include "fuzz_support.h"
+#include "image/tga.h"
+
+FJOLBAR_FUZZ_MESSAGE_BOX
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FILE *file = openFuzzInput(data, size);
+    if (!file) return 0;
+    CTGA image;
+    if (image.loadFromStream(file, "fuzz.tga")) {
+        // Touch every byte the reader claims to own, so a short buffer shows.
+        const size_t bytes = static_cast<size_t>(image.width) * image.height * (image.bpp / 8);
+        unsigned sum = 0;
+        for (size_t i = 0; i < bytes; ++i) sum += image.data[i];
+        if (sum == 0xffffffffu) fputc(0, stderr);
+    }
+    fclose(file);
+    return 0;
+}
