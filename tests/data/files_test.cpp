@@ -20,16 +20,16 @@ struct SImageCase {
 
 const SImageCase kImages[] = {
     {"data/backgrounds/loading.jpg", 1024, 512, false}, {"data/backgrounds/logo.jpg", 1024, 512, false},
-    {"data/backgrounds/jente.jpg", 1024, 512, false},    {"data/textures/blank.jpg", 64, 64, false},
-    {"data/textures/tonne.jpg", 512, 256, false},        {"data/textures/tvegg.jpg", 512, 256, false},
-    {"data/textures/vegg.jpg", 256, 256, false},         {"data/textures/tak.jpg", 256, 256, false},
-    {"data/textures/gulv.jpg", 256, 256, false},         {"data/textures/tunnel.jpg", 256, 256, false},
+    {"data/backgrounds/jente.jpg", 1024, 512, false},    {"data/textures/blank.jpg", 128, 128, false},
+    {"data/textures/tonne.jpg", 128, 128, false},        {"data/textures/tvegg.jpg", 256, 256, false},
+    {"data/textures/vegg.jpg", 128, 128, false},         {"data/textures/tak.jpg", 128, 128, false},
+    {"data/textures/gulv.jpg", 128, 128, false},         {"data/textures/tunnel.jpg", 256, 256, false},
     {"data/textures/svarting.jpg", 256, 256, false},     {"data/textures/tunnel_overlay.jpg", 1024, 512, false},
-    {"data/textures/greet_brimvale.tga", 512, 256, true}, {"data/textures/greet_ostinak.tga", 512, 256, true},
-    {"data/textures/greet_fjellbo.tga", 512, 256, true}, {"data/textures/greet_kestral9.tga", 512, 256, true},
-    {"data/textures/by_trosk.tga", 256, 256, true},      {"data/textures/by_plimb.tga", 256, 256, true},
-    {"data/textures/by_dorsel.tga", 256, 256, true},     {"data/textures/by_quenn.tga", 256, 256, true},
-    {"data/textures/by_varrik.tga", 256, 256, true},     {"data/textures/klosser_overlay.tga", 1024, 512, true},
+    {"data/textures/greet_brimvale.tga", 256, 256, true}, {"data/textures/greet_ostinak.tga", 512, 256, true},
+    {"data/textures/greet_fjellbo.tga", 512, 512, true}, {"data/textures/greet_kestral9.tga", 512, 256, true},
+    {"data/textures/by_trosk.tga", 128, 128, true},      {"data/textures/by_plimb.tga", 128, 128, true},
+    {"data/textures/by_dorsel.tga", 128, 128, true},     {"data/textures/by_quenn.tga", 128, 128, true},
+    {"data/textures/by_varrik.tga", 128, 128, true},     {"data/textures/klosser_overlay.tga", 1024, 512, true},
     {"data/textures/tonner_overlay.tga", 1024, 512, true},
 };
 

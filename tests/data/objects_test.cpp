@@ -151,14 +151,22 @@ TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
     EXPECT_LT(half * std::sqrt(2.0f), 7.0f - 2.0f); // the camera flies within about 1.2 of the axis
 }
 
-TEST(Objects, HisphereHasAFewThousandVerticesAndRadiusNearTwelve)
+// Small enough that the finale's deformation stays smooth and in the picture,
+// fine enough that its outline does not show corners.
+TEST(Objects, HisphereIsARoundSphereOfAboutSeven)
 {
     COLVBrush sphere;
     load(sphere, "data/objects/hisphere.obr", 0.12f);
     const CMesh &m = *sphere.meshes[0];
-    EXPECT_GE(m.vertexCount, 2000);
-    EXPECT_LE(m.vertexCount, 6000);
-    EXPECT_NEAR(bounds(m).maxRadius, 12.0f, 0.5f);
+    EXPECT_GE(m.vertexCount, 500);
+    EXPECT_LE(m.vertexCount, 2000);
+    float nearest = 1e30f;
+    for (int i = 0; i < m.vertexCount; ++i) {
+        const float *p = m.positions + 3 * i;
+        nearest = std::min(nearest, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+    }
+    EXPECT_NEAR(bounds(m).maxRadius, 7.0f, 0.5f);
+    EXPECT_NEAR(nearest, bounds(m).maxRadius, 0.01f);
 }
 
 // Position of a room-frame point in world space is M * p; this undoes it for a

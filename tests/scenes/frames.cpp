@@ -110,12 +110,17 @@ double changedShareOutside(const SKeptFrame &a, const SKeptFrame &b,
 
 double whiteShare(const SKeptFrame &f, SRect r, int floor)
 {
+    return whiteShare(f.rgba.data(), r, floor);
+}
+
+double whiteShare(const unsigned char *rgba, SRect r, int floor)
+{
     r = clipToFrame(r);
     long white = 0;
     long count = 0;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x, ++count) {
-            const unsigned char *p = at(f, x, y);
+            const unsigned char *p = rgba + (static_cast<size_t>(y) * kFrameWidth + x) * 4;
             white += (p[0] >= floor && p[1] >= floor && p[2] >= floor) ? 1 : 0;
         }
     return count ? static_cast<double>(white) / count : 0.0;

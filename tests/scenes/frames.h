@@ -41,3 +41,4 @@ double changedShareOutside(const SKeptFrame &a, const SKeptFrame &b,
                            const std::vector<SRect> &inside, int threshold);
 // Share of the rectangle's pixels with every channel at least `floor`.
 double whiteShare(const SKeptFrame &f, SRect r, int floor);
+double whiteShare(const unsigned char *rgba, SRect r, int floor);

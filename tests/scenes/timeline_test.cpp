@@ -1,6 +1,7 @@
 // The whole timeline on the virtual clock: no GL error in any frame, the GL
 // state each scene leaves behind, what the pictures of every phase must show,
 // and the run ending by itself.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/assets.h"
 #include "app/demo.h"
 #include "frames.h"
+#include "projection.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
 #include "support/demo_run.h"
@@ -58,6 +60,7 @@ public:
         lastTime = t;
         checkStateLeftBehind(t);
         keepProbes(rgba, t);
+        measureFinale(rgba, t);
         if (nearestFlashDistance(t) < 0.015f) {
             ++flashFrames;
             SKeptFrame f;
@@ -121,8 +124,12 @@ public:
         }
         if (td > 69.8 && td < 89.2) {
             const float L = g_barrelClock - g_frameDelta;
-            if (L >= 2.0f && L <= 8.0f)
+            if (L >= 2.0f && L <= 8.0f) {
+                const float before = barrelFog.veil;
                 keepLeastFlashed(barrelFog, rgba, t);
+                if (barrelFog.veil != before || barrelFogL < 0.0f)
+                    barrelFogL = L;
+            }
             if (td > 89.0) {
                 // The latest one: the white-out is strongest at the end.
                 barrelEnd.kept = false;
@@ -153,6 +160,22 @@ public:
             keepLeastFlashed(faded, rgba, t);
     }
 
+    // Clipped white in every finale frame away from a flash and before the
+    // fade, the worst of each branch.
+    void measureFinale(const unsigned char *rgba, float t)
+    {
+        const double td = t;
+        if (td <= 103.8 || td >= 145.0 || flashVeil(t) > 0.1f)
+            return;
+        const int branch = g_roomClock - g_frameDelta > 15.4f ? 1 : 0;
+        ++finaleFrames[branch];
+        const double share = whiteShare(rgba, kFull, 250);
+        if (share > finaleClipped[branch]) {
+            finaleClipped[branch] = share;
+            finaleClippedAt[branch] = t;
+        }
+    }
+
     void readGlowTexture()
     {
         GLint previous = 0;
@@ -172,6 +195,7 @@ public:
     SKeptFrame firstIntro;
     SKeptFrame creditStages[5];
     SKeptFrame barrelFog;
+    float barrelFogL = -1.0f;
     SKeptFrame barrelEnd;
     SKeptFrame greetings[4];
     float greetingTimes[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -179,6 +203,9 @@ public:
     std::vector<unsigned char> glowTexture;
     SKeptFrame beforeFade;
     SKeptFrame faded;
+    int finaleFrames[2] = {0, 0};
+    double finaleClipped[2] = {0.0, 0.0};
+    float finaleClippedAt[2] = {0.0f, 0.0f};
 };
 
 CTimelineRun g_run;
@@ -254,6 +281,52 @@ TEST_F(Timeline, CorridorIsGreenFogThenWhite)
     EXPECT_GT(whiteShare(end, kFull, 250), 0.99) << "last corridor frame at " << end.time;
 }
 
+// The corridor's cubes read as solid blocks: on the cube whose face toward
+// the helix's axis shows widest, that face and the one toward the camera
+// differ clearly in brightness.
+TEST_F(Timeline, CorridorCubeFacesDiffer)
+{
+    const SKeptFrame &f = g_run.barrelFog;
+    ASSERT_TRUE(f.kept);
+    SView view = {CVector(), CVector(), 45.0f, kFrameWidth, kFrameHeight};
+    barrelCamera(g_run.barrelFogL, view.eye, view.centre);
+    const float h = 55.0f * 0.03f;  // half the cube's side
+    // How wide the face at p with normal n looks: its slant over its distance.
+    auto width = [&](CVector p, CVector n) {
+        CVector toEye(p, view.eye);
+        const float d = toEye.length();
+        return d < 3.0f ? 0.0f : (toEye.x * n.x + toEye.y * n.y + toEye.z * n.z) / (d * d);
+    };
+    auto inFrame = [](const float *w) {
+        return w[0] > 30 && w[0] < kFrameWidth - 30 && w[1] > 30 && w[1] < kFrameHeight - 30;
+    };
+    float widest = 0.0f, front[2] = {0, 0}, inner[2] = {0, 0};
+    for (int k = 0; k < 200; ++k) {
+        const float a = 31.4f * (k + 1) * 3.14159265f / 180.0f;
+        const CVector axisward(-std::cos(a), -std::sin(a), 0.0f);
+        const CVector middle(7.0f * std::cos(a), 7.0f * std::sin(a), 5.0f * k);
+        const CVector frontMiddle(middle.x, middle.y, middle.z + h);
+        const CVector innerMiddle(middle.x + h * axisward.x, middle.y + h * axisward.y, middle.z);
+        const float w = std::min(width(frontMiddle, CVector(0, 0, 1)), width(innerMiddle, axisward));
+        float fw[2], iw[2];
+        if (w <= widest || !projectToWindow(view, frontMiddle, fw[0], fw[1]) ||
+            !projectToWindow(view, innerMiddle, iw[0], iw[1]) || !inFrame(fw) || !inFrame(iw))
+            continue;
+        widest = w;
+        front[0] = fw[0], front[1] = fw[1], inner[0] = iw[0], inner[1] = iw[1];
+    }
+    // A face a metre across at 20 m, seen at 15 degrees off edge-on.
+    ASSERT_GT(widest, 0.25f / 400.0f) << "no cube shows both faces at L " << g_run.barrelFogL;
+    auto around = [](const float *p) {
+        const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
+        return SRect{x - 2, y - 2, x + 3, y + 3};
+    };
+    const double frontLuma = meanLuma(f, around(front)), innerLuma = meanLuma(f, around(inner));
+    EXPECT_GT(std::fabs(frontLuma - innerLuma), 30.0)
+        << "front " << frontLuma << " at " << front[0] << "," << front[1] << ", inner " << innerLuma << " at "
+        << inner[0] << "," << inner[1] << ", L " << g_run.barrelFogL;
+}
+
 TEST_F(Timeline, GreetingsInTheirRectangles)
 {
     const SKeptFrame &background = g_run.greetings[0];
@@ -294,6 +367,18 @@ TEST_F(Timeline, FinaleGlowsThenFadesToBlack)
     ASSERT_TRUE(faded.kept && g_run.beforeFade.kept);
     EXPECT_LE(meanLuma(faded, kFull), 255.0 * faded.veil + 4.0) << "at " << faded.time;
     EXPECT_GT(meanLuma(g_run.beforeFade, kFull), meanLuma(faded, kFull) + 15.0);
+}
+
+// The finale's additive sphere glows without burning the picture out: in
+// either branch, away from flashes, little of a frame is clipped to white.
+TEST_F(Timeline, FinaleKeepsClearOfClippedWhite)
+{
+    const char *branches[2] = {"opening", "glow"};
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_GT(g_run.finaleFrames[b], 20) << branches[b];
+        EXPECT_LE(g_run.finaleClipped[b], 0.08)
+            << branches[b] << " branch at " << g_run.finaleClippedAt[b];
+    }
 }
 
 TEST_F(Timeline, FlashTimesTurnFramesWhite)

@@ -1,11 +1,60 @@
 // Credit and greeting images: names set in DejaVu over real transparency, so
-// the scenes can blend them over their backgrounds.
-#include <cmath>
+// the scenes can blend them over their backgrounds. Each is painted at the size
+// it mostly has on screen, its text kept out of the part the window's edge cuts
+// off, then stored at a power-of-two size: the scenes stretch it back.
+#include <algorithm>
 
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
 namespace {
+
+// Where a label is seen: its painted size (on-screen pixels), the rows that
+// stay on screen throughout, and the size it is stored at.
+struct SLabelFrame {
+    int width;
+    int height;
+    int top;    // first row the text may use
+    int bottom; // row below the last one it may use
+    int storedWidth;
+    int storedHeight;
+};
+
+// A small line over one big word, both centred, the pair centred in the rows
+// [top, bottom): the word as large as the width and those rows allow.
+CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
+{
+    const int band = f.bottom - f.top, margin = f.width / 14;
+    auto fitting = [&](CFont &font, const char *text, int size, int tracking) {
+        while (size > 8 && font.measure(text, size, size * tracking / 8) > f.width - 2 * margin)
+            --size;
+        return size;
+    };
+    const int smallSize = fitting(book, small, band / 6, 1), bigSize = fitting(bold, big, band * 3 / 5, 0);
+    // A line's full height is about its pixel size; capitals reach 0.76 of it.
+    const int gap = smallSize / 4;
+    const int y0 = f.top + (band - (smallSize + gap + bigSize)) / 2;
+    CMask text(f.width, f.height);
+    book.drawCentred(text, small, smallSize, f.width / 2, y0 + smallSize * 3 / 4, smallSize / 8);
+    bold.drawCentred(text, big, bigSize, f.width / 2, y0 + smallSize + gap + bigSize * 3 / 4);
+    return text;
+}
+
+// White text with a dark outline (legible over bright backgrounds) in a halo of
+// its colour. The colour is spread under the transparent parts too, so that
+// filtered edges do not darken.
+CRaster label(const SLabelFrame &f, const CMask &text, SColor glow)
+{
+    CRaster r(f.width, f.height, {glow.r, glow.g, glow.b, 0});
+    CMask halo = text;
+    halo.blur(std::min(f.width, f.height) / 18);
+    r.paintMask(halo, 0, 0, glow, 1.6f);
+    CMask outline = text;
+    outline.blur(3);
+    r.paintMask(outline, 0, 0, {0, 0, 0, 0.9f}, 3.0f);
+    r.paintMask(text, 0, 0, {1, 1, 1, 1});
+    return r.resized(f.storedWidth, f.storedHeight);
+}
 
 struct SCredit {
     const char *name;
@@ -13,52 +62,20 @@ struct SCredit {
     SColor color;
 };
 
-// The text's colour is spread under the transparent parts too, so that filtered
-// edges do not darken.
-CRaster label(int w, int h, const CMask &text, const CMask &halo, SColor color, SColor glow)
-{
-    CRaster r(w, h, {glow.r, glow.g, glow.b, 0});
-    r.paintMask(halo, 0, 0, glow, 1.6f);
-    // A dark outline keeps the text legible over bright backgrounds.
-    CMask outline = text;
-    outline.blur(4);
-    r.paintMask(outline, 0, 0, {0, 0, 0, 0.9f}, 3.0f);
-    r.paintMask(text, 0, 0, color);
-    return r;
-}
-
-// 160 x 160 on screen. The first credit pokes 50 pixels above the top edge, so
-// everything sits in the lower two thirds.
+// 160 x 160 on screen. The first credit pokes 50 rows above the top edge, so
+// the text keeps to the rows below that.
 SPicture credit(CFont &bold, CFont &book, const SCredit &c)
 {
-    const int n = 256;
-    CMask text(n, n);
-    book.drawCentred(text, c.role, 30, n / 2, 118, 3);
-    int size = 60;
-    while (bold.measure(c.name, size) > n - 24)
-        size -= 2;
-    bold.drawCentred(text, c.name, size, n / 2, 186);
-    CMask halo = text;
-    halo.blur(14);
-    return {std::string("data/textures/by_") + c.name + ".tga", label(n, n, text, halo, {1, 1, 1, 1}, c.color),
+    const SLabelFrame f = {160, 160, 56, 156, 128, 128};
+    return {std::string("data/textures/by_") + c.name + ".tga", label(f, twoLines(bold, book, f, c.role, c.name), c.color),
             EImageFormat::Tga32};
 }
 
-// Shown between about 2:1 and 1:1, always full width: one big word per image.
-SPicture greeting(CFont &bold, CFont &book, const char *group, SColor color)
-{
-    const int w = 512, h = 256;
-    CMask text(w, h);
-    book.drawCentred(text, "greetings to", 34, w / 2, 78, 4);
-    int size = 120;
-    while (bold.measure(group, size) > w - 40)
-        size -= 4;
-    bold.drawCentred(text, group, size, w / 2, 200);
-    CMask halo = text;
-    halo.blur(20);
-    return {std::string("data/textures/greet_") + group + ".tga", label(w, h, text, halo, {1, 1, 1, 1}, color),
-            EImageFormat::Tga32};
-}
+struct SGreeting {
+    const char *group;
+    SColor color;
+    SLabelFrame frame;
+};
 
 } // namespace
 
@@ -70,12 +87,20 @@ std::vector<SPicture> makeLabels()
                                 {"plimb", "graphics", {0.3f, 1.0f, 0.5f, 0.9f}},
                                 {"varrik", "models", {1.0f, 0.8f, 0.2f, 0.9f}},
                                 {"dorsel", "design", {0.9f, 0.3f, 1.0f, 0.9f}}};
+    // Painted at their size halfway through their three seconds; the rows kept
+    // are those on screen for the whole time: brimvale loses its top 6 of 256
+    // rows, ostinak up to 70 of 230 at the top, fjellbo 75 of 409 at the bottom.
+    const SGreeting greetings[4] = {
+        {"brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {208, 256, 16, 244, 256, 256}},
+        {"ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
+        {"fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
+        {"kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));
-    out.push_back(greeting(bold, book, "brimvale", {1.0f, 0.5f, 0.2f, 0.9f}));
-    out.push_back(greeting(bold, book, "ostinak", {0.3f, 0.8f, 1.0f, 0.9f}));
-    out.push_back(greeting(bold, book, "fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}));
-    out.push_back(greeting(bold, book, "kestral9", {1.0f, 0.3f, 0.7f, 0.9f}));
+    for (const SGreeting &g : greetings)
+        out.push_back({std::string("data/textures/greet_") + g.group + ".tga",
+                       label(g.frame, twoLines(bold, book, g.frame, "greetings to", g.group), g.color),
+                       EImageFormat::Tga32});
     return out;
 }

@@ -21,6 +21,13 @@ std::vector<SPicture> makeScreens();
 // The five credits and the four greetings.
 std::vector<SPicture> makeLabels();
 
+// Where the greetings background's own label sits on an 800 x 600 screen
+// (overlay pixels, y up): the one corner that no greeting ever covers.
+struct SScreenRect {
+    int x0, y0, x1, y1;
+};
+const SScreenRect kGreetingsLabel = {672, 14, 788, 34};
+
 // Size full-screen pictures are painted at (the screen's 4:3) and stored at.
 const int kScreenWidth = 1024, kScreenHeight = 768;
 const int kStoredWidth = 1024, kStoredHeight = 512;

@@ -125,12 +125,18 @@ CRaster jente(CFont &book)
     r.paintMask(rim, 0, 0, {1.0f, 0.6f, 0.35f, 0.5f}, 0.8f);
     r.paintMask(figure, 0, 0, shadow);
     CMask word(W, H);
-    book.drawCentred(word, "greetings", 26, 180, 740, 10);
+    const SScreenRect &at = kGreetingsLabel;
+    int size = 22;
+    while (book.measure("greetings", size, 3) > (at.x1 - at.x0) * W / 800)
+        --size;
+    book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 5), 3);
     r.paintMask(word, 0, 0, {1.0f, 0.9f, 0.8f, 0.9f});
     return r;
 }
 
-// Laid translucently over the barrel corridor: green scanlines and a vignette.
+// Laid translucently over the barrel corridor: dark green scanlines, a faint
+// grid and a vignette. Dark, so that mixed in at up to half strength it dims
+// the cubes rather than washing their faces to one grey.
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
@@ -138,11 +144,12 @@ CRaster tunnelOverlay()
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
             const float vignette = clamp01(1.2f - std::sqrt(fx * fx + fy * fy) * 1.6f);
-            const float scan = 0.6f + 0.4f * std::sin(y * kPi / 2.0f);
+            // Six painted rows are four stored ones: whole pixels on screen.
+            const float scan = 0.6f + 0.4f * std::sin(y * kPi / 3.0f);
             const float grid = (x % 64 < 2 || y % 64 < 2) ? 1.0f : 0.0f;
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            const float g = (0.35f + 0.5f * n) * scan * vignette;
-            r.at(x, y) = {g * 0.3f + grid * 0.2f, g + grid * 0.5f, g * 0.4f + grid * 0.2f, 1};
+            const float g = (0.1f + 0.12f * n) * scan * vignette;
+            r.at(x, y) = {g * 0.3f + grid * 0.06f, g + grid * 0.22f, g * 0.4f + grid * 0.08f, 1};
         }
     return r;
 }

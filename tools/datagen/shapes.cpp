@@ -2,8 +2,11 @@
 // outside, so computed normals point out (and in again after the demo inverts them).
 #include "tools/datagen/shapes.h"
 
+#include "tools/datagen/blank.h"
+
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -21,42 +24,49 @@ float dot(SVec a, SVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 SVec cross(SVec a, SVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 SVec unit(SVec a) { return mul(a, 1.0f / std::sqrt(dot(a, a))); }
 
-// Unit icosphere: subdivided icosahedron with shared vertices.
-struct SIcosphere {
+// Unit geodesic sphere: every face of an icosahedron split into frequency^2
+// triangles, corners pushed out to the sphere and shared between faces.
+struct SGeodesic {
     std::vector<SVec> points;
     std::vector<int> faces;
 };
 
-SIcosphere icosphere(int levels)
+SGeodesic geodesic(int frequency)
 {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    SIcosphere s;
     const float base[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (const auto &p : base)
-        s.points.push_back(unit({p[0], p[1], p[2]}));
-    s.faces = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-               3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
-    for (int level = 0; level < levels; ++level) {
-        std::map<std::pair<int, int>, int> middles;
-        auto middle = [&](int a, int b) {
-            const std::pair<int, int> key(std::min(a, b), std::max(a, b));
-            auto found = middles.find(key);
-            if (found != middles.end())
-                return found->second;
-            s.points.push_back(unit(add(s.points[a], s.points[b])));
-            const int index = int(s.points.size()) - 1;
-            middles[key] = index;
-            return index;
-        };
-        std::vector<int> next;
-        for (size_t f = 0; f < s.faces.size(); f += 3) {
-            const int a = s.faces[f], b = s.faces[f + 1], c = s.faces[f + 2];
-            const int ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
-            const int split[12] = {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca};
-            next.insert(next.end(), split, split + 12);
-        }
-        s.faces = next;
+    const int baseFaces[60] = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2,
+                               10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5,
+                               2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    SGeodesic s;
+    // Points on shared edges are met from two faces: found again by position.
+    std::map<std::tuple<long, long, long>, int> known;
+    auto point = [&](SVec p) {
+        p = unit(p);
+        const auto key = std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        auto found = known.find(key);
+        if (found != known.end())
+            return found->second;
+        s.points.push_back(p);
+        return known[key] = int(s.points.size()) - 1;
+    };
+    const int n = frequency;
+    for (int f = 0; f < 60; f += 3) {
+        const SVec a = {base[baseFaces[f]][0], base[baseFaces[f]][1], base[baseFaces[f]][2]};
+        const SVec b = {base[baseFaces[f + 1]][0], base[baseFaces[f + 1]][1], base[baseFaces[f + 1]][2]};
+        const SVec c = {base[baseFaces[f + 2]][0], base[baseFaces[f + 2]][1], base[baseFaces[f + 2]][2]};
+        std::vector<std::vector<int>> grid(n + 1);
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; i + j <= n; ++j)
+                grid[i].push_back(point(add(a, add(mul(sub(b, a), float(i) / n), mul(sub(c, a), float(j) / n)))));
+        // Wound as the icosahedron's face: counter-clockwise from outside.
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                s.faces.insert(s.faces.end(), {grid[i][j], grid[i + 1][j], grid[i][j + 1]});
+                if (i + j < n - 1)
+                    s.faces.insert(s.faces.end(), {grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]});
+            }
     }
     return s;
 }
@@ -69,33 +79,17 @@ void sphereUv(SVec d, float &u, float &v)
 }
 
 // One flat polygon (convex, corners in order) with its own vertices, wound so
-// that its normal points away from the shape's centre at the origin.
-void addFlatPolygon(SObrMesh &mesh, const std::vector<SVec> &corners, float uvScale)
+// that its normal points away from the shape's centre at the origin; every
+// corner takes the texture coordinate (u, v), so the face is one colour.
+void addFlatPolygon(SObrMesh &mesh, const std::vector<SVec> &corners, float u, float v)
 {
-    SVec normal = cross(sub(corners[1], corners[0]), sub(corners[2], corners[0]));
     SVec centre = {0, 0, 0};
     for (SVec c : corners)
         centre = add(centre, c);
-    const bool flip = dot(normal, centre) < 0;
-    if (flip)
-        normal = mul(normal, -1);
-    // Planar mapping on the two axes the face spreads over.
-    const float ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
+    const bool flip = dot(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])), centre) < 0;
     std::vector<int> indices;
-    for (SVec c : corners) {
-        float u, v;
-        if (ax >= ay && ax >= az) {
-            u = c.z;
-            v = c.y;
-        } else if (ay >= az) {
-            u = c.x;
-            v = c.z;
-        } else {
-            u = c.x;
-            v = c.y;
-        }
-        indices.push_back(mesh.addVertex(c.x, c.y, c.z, 0.5f + u * uvScale, 0.5f - v * uvScale));
-    }
+    for (SVec c : corners)
+        indices.push_back(mesh.addVertex(c.x, c.y, c.z, u, v));
     for (size_t i = 1; i + 1 < indices.size(); ++i) {
         if (flip)
             mesh.addTriangle(indices[0], indices[i + 1], indices[i]);
@@ -132,10 +126,10 @@ void addPanel(SObrMesh &mesh, SVec origin, SVec right, SVec down, int columns, i
 
 SObrMesh makeSpikie()
 {
-    const SIcosphere base = icosphere(4);
+    const SGeodesic base = geodesic(16);
     // Spikes along the icosahedron's corners and edge middles: all are vertices
     // of the subdivided sphere, so every tip is a sharp vertex.
-    const SIcosphere corners = icosphere(1);
+    const SGeodesic corners = geodesic(2);
     const float kBody = 85.0f, kSpike = 95.0f, kWidth = 15.0f * kPi / 180.0f;
     SObrMesh mesh;
     for (SVec d : base.points) {
@@ -156,29 +150,58 @@ SObrMesh makeSpikie()
 
 SObrMesh makeGsphere()
 {
-    const SIcosphere base = icosphere(2);
-    const float kRadius = 24.0f;
+    // Smooth, gently lumpy: sphere mapping follows the normals, so the lumps
+    // make the picture flow as the sphere turns (a true sphere would not move).
+    const SGeodesic base = geodesic(6);
+    const float kRadius = 24.0f, kLumps = 0.1f;
     SObrMesh mesh;
-    for (size_t f = 0; f < base.faces.size(); f += 3) {
-        std::vector<SVec> tri;
-        for (int k = 0; k < 3; ++k)
-            tri.push_back(mul(base.points[base.faces[f + k]], kRadius));
-        const int first = mesh.vertexCount();
-        for (SVec p : tri) {
-            float u, v;
-            sphereUv(unit(p), u, v);
-            mesh.addVertex(p.x, p.y, p.z, u, v);
-        }
-        mesh.addTriangle(first, first + 1, first + 2);
+    for (SVec d : base.points) {
+        const float lump = std::sin(3.0f * d.x + 1.0f) * std::sin(2.0f * d.y + 2.0f * d.z) +
+                           0.5f * std::sin(4.0f * d.z - 3.0f * d.x + 0.5f);
+        const float r = kRadius * (1.0f + kLumps * lump);
+        float u, v;
+        sphereUv(d, u, v);
+        mesh.addVertex(d.x * r, d.y * r, d.z * r, u, v);
     }
+    mesh.faces = base.faces;
     return mesh;
 }
+
+namespace {
+
+// Tone of a cube face by its direction in the cube's own frame. In the
+// corridor +z faces the camera, -x the helix's axis, +x away from it; bevels
+// and corners, between faces, catch a highlight. The light alone hardly tells
+// the faces apart (its ambient part is most of it), so the tones do.
+float cubeTone(SVec n)
+{
+    const float plus[3] = {0.2f, 0.5f, 0.92f}, minus[3] = {0.6f, 0.34f, 0.26f};
+    const float v[3] = {n.x, n.y, n.z};
+    float tone = 0.0f, largest = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float share = v[k] * v[k];
+        tone += share * (v[k] > 0 ? plus[k] : minus[k]);
+        largest = std::fmax(largest, share);
+    }
+    return std::fmin(1.0f, tone + 0.3f * (1.0f - largest));
+}
+
+void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
+{
+    SVec centre = {0, 0, 0};
+    for (SVec c : corners)
+        centre = add(centre, c);
+    float u, v;
+    blankUv(blankToneRadius(cubeTone(unit(centre))), u, v);
+    addFlatPolygon(mesh, corners, u, v);
+}
+
+} // namespace
 
 SObrMesh makeCube()
 {
     const float h = 55.0f, b = 45.0f; // half side, and where the bevel starts
     SObrMesh mesh;
-    const float uv = 0.5f / h;
     // Six faces.
     for (int axis = 0; axis < 3; ++axis) {
         for (int sign = -1; sign <= 1; sign += 2) {
@@ -191,7 +214,7 @@ SObrMesh makeCube()
                 p[(axis + 2) % 3] = q[1];
                 quad.push_back({p[0], p[1], p[2]});
             }
-            addFlatPolygon(mesh, quad, uv);
+            addCubeFace(mesh, quad);
         }
     }
     // Twelve bevels between two faces, along the third axis.
@@ -212,50 +235,38 @@ SObrMesh makeCube()
                         quad.push_back({p[0], p[1], p[2]});
                     }
                 }
-                addFlatPolygon(mesh, quad, uv);
+                addCubeFace(mesh, quad);
             }
         }
     }
     // Eight corners.
-    for (int sx = -1; sx <= 1; sx += 2) {
-        for (int sy = -1; sy <= 1; sy += 2) {
-            for (int sz = -1; sz <= 1; sz += 2) {
-                addFlatPolygon(mesh, {{sx * h, sy * b, sz * b}, {sx * b, sy * h, sz * b}, {sx * b, sy * b, sz * h}},
-                               uv);
-            }
-        }
-    }
+    for (int sx = -1; sx <= 1; sx += 2)
+        for (int sy = -1; sy <= 1; sy += 2)
+            for (int sz = -1; sz <= 1; sz += 2)
+                addCubeFace(mesh, {{sx * h, sy * b, sz * b}, {sx * b, sy * h, sz * b}, {sx * b, sy * b, sz * h}});
     return mesh;
 }
 
 SObrMesh makeHisphere()
 {
-    const int kSegments = 64, kRings = 40;
-    const float kRadius = 100.0f;
+    const SGeodesic base = geodesic(kHisphereFrequency);
     SObrMesh mesh;
-    for (int r = 0; r <= kRings; ++r) {
-        const float lat = kPi * r / kRings; // 0 at the top pole
-        for (int s = 0; s <= kSegments; ++s) {
-            const float lon = 2.0f * kPi * s / kSegments;
-            const SVec d = {std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)};
-            mesh.addVertex(d.x * kRadius, d.y * kRadius, d.z * kRadius, float(s) / kSegments, float(r) / kRings);
-        }
+    for (SVec d : base.points) {
+        // Soft bands round the sphere. The finale adds its front and back
+        // together, so the bands of the far side show through the near side's.
+        const float band = 0.5f + 0.5f * std::cos(2.0f * kPi * 2.5f * d.y);
+        float u, v;
+        blankUv(blankGlowRadius(0.1f + 0.32f * band * band), u, v);
+        mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius, d.z * kHisphereRadius, u, v);
     }
-    for (int r = 0; r < kRings; ++r) {
-        for (int s = 0; s < kSegments; ++s) {
-            const int a = r * (kSegments + 1) + s, b = a + 1, c = a + kSegments + 1, d = c + 1;
-            if (r != 0)
-                mesh.addTriangle(a, c, b);
-            if (r != kRings - 1)
-                mesh.addTriangle(b, c, d);
-        }
-    }
+    mesh.faces = base.faces;
     return mesh;
 }
 
 SObrMesh makeTonne()
 {
-    const int kSegments = 40, kRows = 24;
+    // About a hundred pixels across in the finale: two dozen sides look round.
+    const int kSegments = 24, kRows = 8;
     const float kHeight = 350.0f, kEnd = 100.0f, kBulge = 20.0f;
     SObrMesh mesh;
     auto radius = [&](float z) { return kEnd + kBulge * std::sin(kPi * z / kHeight); };
@@ -297,21 +308,34 @@ SObrMesh makeTonne()
 
 std::vector<SObrMesh> makeRoom()
 {
-    const float w = kRoomHalfWidth, top = kRoomCeilingZ, floorZ = kRoomFloorZ;
-    const float height = floorZ - top;
-    // Seen from inside, "down" runs toward the floor at +z.
-    const SVec down = {0, 0, height};
+    // A tall hall: the finale's cameras look up at it, so walls rather than a
+    // bare ceiling fill their views. Walls are whole tiles of the brick picture,
+    // so the screen's panel (two by two tiles) sits in them without a seam.
+    const float w = kRoomHalfWidth, top = kRoomCeilingZ, tile = kRoomTile;
+    const int across = int(2 * w / tile + 0.5f), high = int((kRoomFloorZ - top) / tile + 0.5f);
     std::vector<SObrMesh> room(4);
-    const float wallTiles = 4.0f, wallRows = 2.0f;
-    // Walls at x = -w, x = +w and y = -w; "right" is as seen from the room's middle.
-    addPanel(room[0], {-w, w, top}, {0, -2 * w, 0}, down, 16, 8, wallTiles, wallRows);
-    addPanel(room[0], {w, -w, top}, {0, 2 * w, 0}, down, 16, 8, wallTiles, wallRows);
-    addPanel(room[0], {-w, -w, top}, {2 * w, 0, 0}, down, 16, 8, wallTiles, wallRows);
-    // The wall with the screen, at y = +w, one picture across it.
-    addPanel(room[1], {w, w, top}, {-2 * w, 0, 0}, down, 16, 8, 1.0f, 1.0f);
+    // A block of whole tiles of the wall from `origin` (its top left seen from
+    // inside) running along `right`, from tile column c and row r.
+    auto wallTiles = [&](SObrMesh &mesh, SVec origin, SVec right, int c, int r, int columns, int rows) {
+        const SVec along = mul(right, tile), down = {0, 0, tile};
+        addPanel(mesh, add(origin, add(mul(along, float(c)), mul(down, float(r)))), mul(along, float(columns)),
+                 mul(down, float(rows)), columns, rows, float(columns), float(rows));
+    };
+    wallTiles(room[0], {-w, w, top}, {0, -1, 0}, 0, 0, across, high);
+    wallTiles(room[0], {w, -w, top}, {0, 1, 0}, 0, 0, across, high);
+    wallTiles(room[0], {-w, -w, top}, {1, 0, 0}, 0, 0, across, high);
+    // The wall at y = +w, around the screen at kRoomScreenColumn, kRoomScreenRow.
+    const SVec screenWall = {w, w, top}, leftward = {-1, 0, 0};
+    const int sc = kRoomScreenColumn, sr = kRoomScreenRow;
+    wallTiles(room[0], screenWall, leftward, 0, 0, across, sr);
+    wallTiles(room[0], screenWall, leftward, 0, sr, sc, 2);
+    wallTiles(room[0], screenWall, leftward, sc + 2, sr, across - sc - 2, 2);
+    wallTiles(room[0], screenWall, leftward, 0, sr + 2, across, high - sr - 2);
+    addPanel(room[1], add(screenWall, {-sc * tile, 0, sr * tile}), {-2 * tile, 0, 0}, {0, 0, 2 * tile}, 2, 2,
+             1.0f, 1.0f);
     // Floor (faces -z, up into the room) and ceiling (faces +z, down into it).
-    addPanel(room[2], {w, w, floorZ}, {-2 * w, 0, 0}, {0, -2 * w, 0}, 16, 16, 5.0f, 5.0f);
-    addPanel(room[3], {-w, w, top}, {2 * w, 0, 0}, {0, -2 * w, 0}, 16, 16, 4.0f, 4.0f);
+    addPanel(room[2], {w, w, kRoomFloorZ}, {-2 * w, 0, 0}, {0, -2 * w, 0}, 4, 4, 5.0f, 5.0f);
+    addPanel(room[3], {-w, w, top}, {2 * w, 0, 0}, {0, -2 * w, 0}, 4, 4, 4.0f, 4.0f);
     return room;
 }
 

@@ -1,0 +1,112 @@
+// The credit and greeting texts stay on screen in every frame the scenes show
+// them, squashed first frames and growth included, and no greeting ever
+// covers the background's own label.
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "image/jpeg.h"
+#include "image/tga.h"
+#include "scenes/timing.h"
+#include "tools/datagen/pictures.h"
+
+namespace {
+
+// The white core of the text, as fractions of the image: u from the left,
+// v from the bottom (the scenes draw TGA row 0 at the bottom edge).
+struct STextBox {
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+};
+
+STextBox textBox(const char *path)
+{
+    CTGA image;
+    STextBox box;
+    EXPECT_TRUE(image.loadImage(path)) << path;
+    EXPECT_EQ(image.bpp, 32) << path;
+    if (image.bpp != 32)
+        return box;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char *p = image.data + (static_cast<size_t>(y) * image.width + x) * 4;
+            if (std::min({p[0], p[1], p[2], p[3]}) < 230)
+                continue;
+            box.u0 = std::min(box.u0, float(x) / image.width);
+            box.u1 = std::max(box.u1, float(x + 1) / image.width);
+            box.v0 = std::min(box.v0, float(y) / image.height);
+            box.v1 = std::max(box.v1, float(y + 1) / image.height);
+        }
+    EXPECT_LT(box.u0, box.u1) << "no text found in " << path;
+    return box;
+}
+
+// The text of an image drawn at (x, y, w, h) lies inside the 800 x 600 window,
+// at least `clear` pixels from its edges.
+::testing::AssertionResult onScreen(const STextBox &b, int x, int y, int w, int h, float clear)
+{
+    const float left = x + b.u0 * w, right = x + b.u1 * w, bottom = y + b.v0 * h, top = y + b.v1 * h;
+    if (left >= clear && right <= 800 - clear && bottom >= clear && top <= 600 - clear)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "text spans x " << left << ".." << right << ", y " << bottom << ".."
+                                         << top;
+}
+
+TEST(Labels, CreditTextsStayOnScreen)
+{
+    const struct {
+        const char *path;
+        int x, y;
+    } credits[] = {{"data/textures/by_quenn.tga", 25, 490},
+                   {"data/textures/by_trosk.tga", 420, 440},
+                   {"data/textures/by_plimb.tga", 500, 4},
+                   {"data/textures/by_varrik.tga", 630, 430},
+                   {"data/textures/by_dorsel.tga", 30, 7}};
+    // Nothing grows or moves here: the texts sit well inside.
+    for (const auto &c : credits)
+        EXPECT_TRUE(onScreen(textBox(c.path), c.x, c.y, 160, 160, 20.0f)) << c.path;
+}
+
+const char *const kGreetings[4] = {"data/textures/greet_brimvale.tga", "data/textures/greet_kestral9.tga",
+                                   "data/textures/greet_ostinak.tga", "data/textures/greet_fjellbo.tga"};
+
+TEST(Labels, GreetingTextsStayOnScreenThroughTheirGrowth)
+{
+    for (int k = 0; k < 4; ++k) {
+        const STextBox box = textBox(kGreetings[k]);
+        int frames = 0;
+        for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
+            const SGreetingRect r = greetingRect(k, t);
+            if (!r.shown)
+                continue;
+            ++frames;
+            ASSERT_TRUE(onScreen(box, r.x, r.y, r.w, r.h, 6.0f)) << kGreetings[k] << " at scene time " << t;
+        }
+        EXPECT_GT(frames, 170) << kGreetings[k];
+    }
+}
+
+TEST(Labels, NoGreetingCoversTheBackgroundsLabel)
+{
+    const SScreenRect &label = kGreetingsLabel;
+    for (int k = 0; k < 4; ++k)
+        for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
+            const SGreetingRect r = greetingRect(k, t);
+            const bool apart = r.x >= label.x1 || r.x + r.w <= label.x0 || r.y >= label.y1 || r.y + r.h <= label.y0;
+            ASSERT_TRUE(!r.shown || apart) << kGreetings[k] << " at scene time " << t;
+        }
+    // And the label is there: light text over the dark figure in that corner.
+    Cjpeg jente;
+    ASSERT_TRUE(jente.loadImage("data/backgrounds/jente.jpg"));
+    int light = 0;
+    for (int y = label.y0; y < label.y1; ++y)
+        for (int x = label.x0; x < label.x1; ++x) {
+            // Stored top row first, stretched from the 800 x 600 screen.
+            const int px = x * jente.width / 800, py = (599 - y) * jente.height / 600;
+            const unsigned char *p = jente.data + (static_cast<size_t>(py) * jente.width + px) * 3;
+            light += p[0] + p[1] + p[2] > 3 * 160 ? 1 : 0;
+        }
+    EXPECT_GT(light, 40);
+}
+
+}  // namespace
