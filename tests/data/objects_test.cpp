@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/camera.h"
+#include "scenes/timing.h"
 #include "mesh/olvbrush.h"
 #include "tools/datagen/shapes.h"
 
@@ -242,6 +243,48 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
                 unrotate(CVector(eye.x, eye.y - 5, eye.z + 36), CVector(1, 0.3f, 0), 90);
             EXPECT_TRUE(inside(local)) << "glow, t " << t;
         }
+    }
+}
+
+// The glow branch's cameras look up from low down: the room is tall enough
+// that walls, the screen and the floor fill their views, not the ceiling.
+TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
+{
+    const float spread = std::tan(35.0f * 3.14159265f / 180.0f);
+    for (float t = 119.3f; t < 149.8f; t += 0.25f) {
+        CVector eye;
+        if (!roomWaypointEye(t, t - 103.8f, eye))
+            continue;
+        // gluLookAt's basis toward the origin, up +y.
+        CVector forward(eye, CVector());
+        forward.normalize();
+        CVector side = forward.cross(CVector(0, 1, 0));
+        side.normalize();
+        const CVector up = side.cross(forward);
+        const CVector from = unrotate(CVector(eye.x, eye.y - 5, eye.z + 36), CVector(1, 0.3f, 0), 90);
+        int ceiling = 0, rays = 0;
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 9; ++i, ++rays) {
+                const float a = (i - 4) / 4.5f * spread, b = (j - 4) / 4.5f * spread;
+                const CVector d = unrotate(CVector(forward.x + side.x * a + up.x * b, forward.y + side.y * a + up.y * b,
+                                                   forward.z + side.z * a + up.z * b),
+                                           CVector(1, 0.3f, 0), 90);
+                // The wall it meets first: the nearest of the three it heads for.
+                const float o[3] = {from.x, from.y, from.z}, v[3] = {d.x, d.y, d.z};
+                float nearest = 1e30f;
+                int axis = 0;
+                for (int k = 0; k < 3; ++k) {
+                    if (v[k] == 0.0f)
+                        continue;
+                    const float reach = ((v[k] > 0 ? box.hi[k] : box.lo[k]) - o[k]) / v[k];
+                    if (reach < nearest) {
+                        nearest = reach;
+                        axis = k;
+                    }
+                }
+                ceiling += axis == 2 && v[2] < 0 ? 1 : 0; // -z is up
+            }
+        EXPECT_LE(ceiling * 3, rays) << "t " << t;
     }
 }
 
