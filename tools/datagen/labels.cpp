@@ -87,11 +87,12 @@ std::vector<SPicture> makeLabels()
                                 {"plimb", "graphics", {0.3f, 1.0f, 0.5f, 0.9f}},
                                 {"varrik", "models", {1.0f, 0.8f, 0.2f, 0.9f}},
                                 {"dorsel", "design", {0.9f, 0.3f, 1.0f, 0.9f}}};
-    // Painted at their size halfway through their three seconds; the rows kept
+    // Painted at their size halfway through their three seconds (brimvale, the
+    // narrowest, at its size near the end, so its name is not tiny); the rows kept
     // are those on screen for the whole time: brimvale loses its top 6 of 256
     // rows, ostinak up to 70 of 230 at the top, fjellbo 75 of 409 at the bottom.
     const SGreeting greetings[4] = {
-        {"brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {208, 256, 16, 244, 256, 256}},
+        {"brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {256, 256, 16, 244, 256, 256}},
         {"ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
         {"fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
         {"kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
