@@ -61,3 +61,16 @@ float hash01(uint32_t a, uint32_t b, uint32_t seed);
 
 float clamp01(float v);
 SColor mix(SColor a, SColor b, float t);
+// c with its colour, not its alpha, times k.
+SColor scaled(SColor c, float k);
+
+// A w x h picture whose pixel (x, y) is colourAt(x, y).
+template <typename F>
+CRaster painted(int w, int h, F colourAt)
+{
+    CRaster r(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            r.at(x, y) = colourAt(x, y);
+    return r;
+}

@@ -1,8 +1,7 @@
 // Mesh textures. All tile where the meshes repeat them (walls, floor, ceiling,
 // tunnel), so their edges match.
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "tools/datagen/blank.h"
 #include "tools/datagen/pictures.h"
@@ -18,20 +17,15 @@ CRaster blank()
 {
     const int n = 128;
     const SColor glow = {0.45f, 0.78f, 1.0f, 1}, stone = {1.0f, 0.97f, 0.92f, 1};
-    CRaster r(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
-            const float rho = std::sqrt(dx * dx + dy * dy);
-            const float g = blankGlowValue(std::fmin(rho, 0.5f));
-            const float tone = clamp01((rho - kBlankToneInner) / (kBlankToneOuter - kBlankToneInner));
-            // Nothing reads the gap between the parts: a smooth blend there
-            // keeps the compression's ringing away from both.
-            const float k = clamp01((rho - 0.5f) / (kBlankToneInner - 0.5f));
-            r.at(x, y) = mix({glow.r * g, glow.g * g, glow.b * g, 1}, {stone.r * tone, stone.g * tone, stone.b * tone, 1},
-                             k);
-        }
-    return r;
+    return painted(n, n, [&](int x, int y) {
+        const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
+        const float rho = std::sqrt(dx * dx + dy * dy);
+        const float tone = clamp01((rho - kBlankToneInner) / (kBlankToneOuter - kBlankToneInner));
+        // Nothing reads the gap between the parts: a smooth blend there keeps
+        // the compression's ringing away from both.
+        const float k = clamp01((rho - 0.5f) / (kBlankToneInner - 0.5f));
+        return mix(scaled(glow, blankGlowValue(std::fmin(rho, 0.5f))), scaled(stone, tone), k);
+    });
 }
 
 // Wooden staves running along the barrel, with iron hoops around it. One
@@ -39,36 +33,31 @@ CRaster blank()
 CRaster tonne()
 {
     const int n = 128, kStaves = 12;
-    CRaster r(n, n);
-    for (int y = 0; y < n; ++y) {
-        const float v = (y + 0.5f) / n;
-        for (int x = 0; x < n; ++x) {
-            const float u = (x + 0.5f) / n;
-            const float staveF = u * kStaves;
-            const int stave = int(staveF);
-            const float across = staveF - stave;
-            const float grain = fractalNoise(across * 3.0f + stave * 7.0f, v * 20.0f, 1 << 10, 3, 21 + stave);
-            const float rings = 0.5f + 0.5f * std::sin((across * 6.0f + grain * 4.0f) * kPi);
-            const float tone = 0.75f + 0.25f * hash01(uint32_t(stave), 3, 5);
-            SColor c = {(0.50f + 0.15f * rings) * tone, (0.30f + 0.08f * rings) * tone, (0.14f + 0.04f * rings) * tone, 1};
-            // Dark seams between staves, rounded stave edges.
-            const float edge = std::fmin(across, 1.0f - across);
-            const float shade = 0.35f + 0.65f * clamp01(edge * 8.0f);
-            c = {c.r * shade, c.g * shade, c.b * shade, 1};
-            // Iron hoops.
-            const float hoops[4] = {0.10f, 0.30f, 0.70f, 0.90f};
-            for (float hv : hoops) {
-                const float d = std::fabs(v - hv);
-                if (d < 0.04f) {
-                    const float lit = 0.22f + 0.4f * std::sqrt(1.0f - d / 0.04f);
-                    const float rust = fractalNoise(u * 16.0f, v * 4.0f, 16, 2, 77);
-                    c = {lit * (0.75f + 0.3f * rust), lit * (0.72f + 0.1f * rust), lit * 0.70f, 1};
-                }
+    return painted(n, n, [&](int x, int y) {
+        const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+        const float staveF = u * kStaves;
+        const int stave = int(staveF);
+        const float across = staveF - stave;
+        const float grain = fractalNoise(across * 3.0f + stave * 7.0f, v * 20.0f, 1 << 10, 3, 21 + stave);
+        const float rings = 0.5f + 0.5f * std::sin((across * 6.0f + grain * 4.0f) * kPi);
+        const float tone = 0.75f + 0.25f * hash01(uint32_t(stave), 3, 5);
+        SColor c = {(0.50f + 0.15f * rings) * tone, (0.30f + 0.08f * rings) * tone, (0.14f + 0.04f * rings) * tone, 1};
+        // Dark seams between staves, rounded stave edges.
+        const float edge = std::fmin(across, 1.0f - across);
+        const float shade = 0.35f + 0.65f * clamp01(edge * 8.0f);
+        c = scaled(c, shade);
+        // Iron hoops.
+        const float hoops[4] = {0.10f, 0.30f, 0.70f, 0.90f};
+        for (float hv : hoops) {
+            const float d = std::fabs(v - hv);
+            if (d < 0.04f) {
+                const float lit = 0.22f + 0.4f * std::sqrt(1.0f - d / 0.04f);
+                const float rust = fractalNoise(u * 16.0f, v * 4.0f, 16, 2, 77);
+                c = {lit * (0.75f + 0.3f * rust), lit * (0.72f + 0.1f * rust), lit * 0.70f, 1};
             }
-            r.at(x, y) = c;
         }
-    }
-    return r;
+        return c;
+    });
 }
 
 // Dark brick: `tilesX` by `tilesY` repeats of one tile of n pixels, four
@@ -77,31 +66,27 @@ CRaster tonne()
 CRaster bricks(int n, int tilesX, int tilesY)
 {
     const int kCourses = 4, kBricks = 2;
-    CRaster r(n * tilesX, n * tilesY);
     const float mortarWidth = n / 64.0f;
-    for (int y = 0; y < r.height; ++y) {
+    return painted(n * tilesX, n * tilesY, [&](int x, int y) {
         const float fy = float(y % n) / n * kCourses;
         const int course = int(fy);
         const float inCourse = fy - course;
-        for (int x = 0; x < r.width; ++x) {
-            const float fx = float(x % n) / n * kBricks + (course % 2) * 0.5f;
-            const int brick = int(std::floor(fx));
-            const float inBrick = fx - brick;
-            const float tone = 0.8f + 0.3f * hash01(uint32_t(brick % kBricks), uint32_t(course), 9);
-            const float noise = fractalNoise(float(x % n) / n * 8.0f, float(y % n) / n * 8.0f, 8, 3, 31);
-            SColor c = {(0.25f + 0.08f * noise) * tone, (0.14f + 0.04f * noise) * tone, (0.11f + 0.03f * noise) * tone, 1};
-            // Mortar joints, in pixels from the brick's edge.
-            const float mx = std::fmin(inBrick, 1 - inBrick) * n / kBricks;
-            const float my = std::fmin(inCourse, 1 - inCourse) * n / kCourses;
-            const float mortar = std::fmin(mx, my) / mortarWidth;
-            if (mortar < 1.0f) {
-                const float m = 0.15f + 0.04f * noise;
-                c = mix({m, m * 0.95f, m * 0.88f, 1}, c, mortar * mortar);
-            }
-            r.at(x, y) = c;
+        const float fx = float(x % n) / n * kBricks + (course % 2) * 0.5f;
+        const int brick = int(std::floor(fx));
+        const float inBrick = fx - brick;
+        const float tone = 0.8f + 0.3f * hash01(uint32_t(brick % kBricks), uint32_t(course), 9);
+        const float noise = fractalNoise(float(x % n) / n * 8.0f, float(y % n) / n * 8.0f, 8, 3, 31);
+        SColor c = {(0.25f + 0.08f * noise) * tone, (0.14f + 0.04f * noise) * tone, (0.11f + 0.03f * noise) * tone, 1};
+        // Mortar joints, in pixels from the brick's edge.
+        const float mx = std::fmin(inBrick, 1 - inBrick) * n / kBricks;
+        const float my = std::fmin(inCourse, 1 - inCourse) * n / kCourses;
+        const float mortar = std::fmin(mx, my) / mortarWidth;
+        if (mortar < 1.0f) {
+            const float m = 0.15f + 0.04f * noise;
+            c = mix({m, m * 0.95f, m * 0.88f, 1}, c, mortar * mortar);
         }
-    }
-    return r;
+        return c;
+    });
 }
 
 const int kBrickTile = 128;
@@ -139,7 +124,7 @@ CRaster tvegg()
                 c = {g, g, g, 1};
             }
             const float scan = kBright * (0.88f + 0.12f * std::sin(y * kPi * 0.5f));
-            r.at(x, y) = {c.r * scan, c.g * scan, c.b * scan, 1};
+            r.at(x, y) = scaled(c, scan);
         }
     return r;
 }
@@ -148,40 +133,32 @@ CRaster tvegg()
 CRaster tak()
 {
     const int n = 128;
-    CRaster r(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float fx = (x + 0.5f) / n - 0.5f, fy = (y + 0.5f) / n - 0.5f;
-            // Beams at the tile's edges, a recessed panel between them.
-            const float toBeam = 0.5f - std::fmax(std::fabs(fx), std::fabs(fy));
-            const float wood = fractalNoise(x / 16.0f, y / 4.0f, 8, 3, 43);
-            float g = toBeam < 0.06f ? 0.2f + 0.05f * wood : (toBeam < 0.09f ? 0.07f : 0.13f + 0.03f * wood);
-            SColor c = {g, g * 0.9f, g * 0.8f, 1};
-            const float d = std::sqrt(fx * fx + fy * fy);
-            c = mix(c, {0.75f, 0.7f, 0.6f, 1}, clamp01((0.06f - d) / 0.015f));
-            c = mix(c, {0.4f, 0.35f, 0.28f, 1}, 0.5f * std::exp(-d * d / 0.01f) * (d > 0.06f ? 1.0f : 0.0f));
-            r.at(x, y) = c;
-        }
-    return r;
+    return painted(n, n, [&](int x, int y) {
+        const float fx = (x + 0.5f) / n - 0.5f, fy = (y + 0.5f) / n - 0.5f;
+        // Beams at the tile's edges, a recessed panel between them.
+        const float toBeam = 0.5f - std::fmax(std::fabs(fx), std::fabs(fy));
+        const float wood = fractalNoise(x / 16.0f, y / 4.0f, 8, 3, 43);
+        float g = toBeam < 0.06f ? 0.2f + 0.05f * wood : (toBeam < 0.09f ? 0.07f : 0.13f + 0.03f * wood);
+        SColor c = {g, g * 0.9f, g * 0.8f, 1};
+        const float d = std::sqrt(fx * fx + fy * fy);
+        c = mix(c, {0.75f, 0.7f, 0.6f, 1}, clamp01((0.06f - d) / 0.015f));
+        return mix(c, {0.4f, 0.35f, 0.28f, 1}, 0.5f * std::exp(-d * d / 0.01f) * (d > 0.06f ? 1.0f : 0.0f));
+    });
 }
 
 // Dark and pale marble checks; the floor meets the camera at a grazing angle.
 CRaster gulv()
 {
     const int n = 128, check = n / 4;
-    CRaster r(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const bool pale = ((x / check) + (y / check)) % 2 == 0;
-            const float vein = fractalNoise(x / 16.0f, y / 16.0f, 8, 4, pale ? 51 : 52);
-            const float marble = 0.5f + 0.5f * std::sin((x + y) / 10.0f + vein * 9.0f);
-            const float g = pale ? 0.40f + 0.08f * marble : 0.05f + 0.05f * marble;
-            SColor c = {g, g * 0.97f, g * 0.93f, 1};
-            if (x % check < 1 || y % check < 1)
-                c = {0.12f, 0.12f, 0.12f, 1};
-            r.at(x, y) = c;
-        }
-    return r;
+    return painted(n, n, [&](int x, int y) {
+        const bool pale = ((x / check) + (y / check)) % 2 == 0;
+        const float vein = fractalNoise(x / 16.0f, y / 16.0f, 8, 4, pale ? 51 : 52);
+        const float marble = 0.5f + 0.5f * std::sin((x + y) / 10.0f + vein * 9.0f);
+        const float g = pale ? 0.40f + 0.08f * marble : 0.05f + 0.05f * marble;
+        if (x % check < 1 || y % check < 1)
+            return SColor{0.12f, 0.12f, 0.12f, 1};
+        return SColor{g, g * 0.97f, g * 0.93f, 1};
+    });
 }
 
 // Deep violet with soft magenta rings across it and two teal lines along it,
@@ -193,27 +170,24 @@ CRaster gulv()
 CRaster tunnel()
 {
     const int n = 256, kRings = 4;
-    CRaster r(n, n);
     const SColor deep = {0.03f, 0.015f, 0.08f, 1}, violet = {0.13f, 0.04f, 0.22f, 1};
     const SColor ring = {0.95f, 0.3f, 0.75f, 1}, line = {0.25f, 0.8f, 0.9f, 1};
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-            const float cloud = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 81);
-            SColor c = mix(deep, violet, clamp01(cloud * 1.6f - 0.3f));
-            const float rv = v * kRings;
-            const int which = int(rv);
-            const float dv = (rv - which - 0.5f) / kRings;
-            const float strength = which == 0 ? 1.0f : 0.55f;
-            c = mix(c, ring,
-                    strength * clamp01(0.5f * std::exp(-dv * dv / 0.0006f) + 0.5f * std::exp(-dv * dv / 0.00006f)));
-            for (float lu : {0.25f, 0.75f}) {
-                const float du = u - lu;
-                c = mix(c, line, clamp01(0.7f * std::exp(-du * du / 0.0002f)));
-            }
-            r.at(x, y) = c;
+    return painted(n, n, [&](int x, int y) {
+        const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+        const float cloud = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 81);
+        SColor c = mix(deep, violet, clamp01(cloud * 1.6f - 0.3f));
+        const float rv = v * kRings;
+        const int which = int(rv);
+        const float dv = (rv - which - 0.5f) / kRings;
+        const float strength = which == 0 ? 1.0f : 0.55f;
+        c = mix(c, ring,
+                strength * clamp01(0.5f * std::exp(-dv * dv / 0.0006f) + 0.5f * std::exp(-dv * dv / 0.00006f)));
+        for (float lu : {0.25f, 0.75f}) {
+            const float du = u - lu;
+            c = mix(c, line, clamp01(0.7f * std::exp(-du * du / 0.0002f)));
         }
-    return r;
+        return c;
+    });
 }
 
 // Sphere map of a dusk seen in chrome: a violet sky, a hot magenta horizon,
@@ -221,29 +195,24 @@ CRaster tunnel()
 CRaster svarting()
 {
     const int n = 256;
-    CRaster r(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float px = (x + 0.5f) / n * 2 - 1, py = 1 - (y + 0.5f) / n * 2;
-            const float d2 = px * px + py * py;
-            // Reflected direction for this point of the map.
-            const float nz = std::sqrt(std::fmax(0.0f, 1 - d2));
-            const float ry = 2 * nz * py; // up component of the reflection
-            SColor c;
-            if (ry > 0)
-                c = mix({0.85f, 0.45f, 0.75f, 1}, {0.1f, 0.05f, 0.28f, 1}, std::pow(ry, 0.5f));
-            else
-                c = mix({0.3f, 0.12f, 0.25f, 1}, {0.02f, 0.01f, 0.04f, 1}, std::pow(-ry, 0.4f));
-            c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
-            const float hx = px - 0.35f, hy = py - 0.45f;
-            c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
-            const float h2x = px + 0.5f, h2y = py - 0.2f;
-            c = mix(c, {0.4f, 0.95f, 1.0f, 1}, 0.8f * std::exp(-(h2x * h2x + h2y * h2y) * 150.0f));
-            if (d2 > 1)
-                c = {0.03f, 0.02f, 0.05f, 1};
-            r.at(x, y) = c;
-        }
-    return r;
+    return painted(n, n, [&](int x, int y) {
+        const float px = (x + 0.5f) / n * 2 - 1, py = 1 - (y + 0.5f) / n * 2;
+        const float d2 = px * px + py * py;
+        // Reflected direction for this point of the map.
+        const float nz = std::sqrt(std::fmax(0.0f, 1 - d2));
+        const float ry = 2 * nz * py; // up component of the reflection
+        SColor c;
+        if (ry > 0)
+            c = mix({0.85f, 0.45f, 0.75f, 1}, {0.1f, 0.05f, 0.28f, 1}, std::pow(ry, 0.5f));
+        else
+            c = mix({0.3f, 0.12f, 0.25f, 1}, {0.02f, 0.01f, 0.04f, 1}, std::pow(-ry, 0.4f));
+        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
+        const float hx = px - 0.35f, hy = py - 0.45f;
+        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
+        const float h2x = px + 0.5f, h2y = py - 0.2f;
+        c = mix(c, {0.4f, 0.95f, 1.0f, 1}, 0.8f * std::exp(-(h2x * h2x + h2y * h2y) * 150.0f));
+        return d2 > 1 ? SColor{0.03f, 0.02f, 0.05f, 1} : c;
+    });
 }
 
 } // namespace
