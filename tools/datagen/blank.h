@@ -11,7 +11,7 @@
 #include <cmath>
 
 // Glow: value in the middle and at the rim of the disk.
-const float kBlankGlowCentre = 0.75f;
+const float kBlankGlowCentre = 0.85f;
 const float kBlankGlowRim = 0.05f;
 // Grey ramp for the cubes: tone 0 at the inner radius, 1 at the outer.
 const float kBlankToneInner = 0.54f;

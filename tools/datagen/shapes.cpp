@@ -175,7 +175,7 @@ namespace {
 // the faces apart (its ambient part is most of it), so the tones do.
 float cubeTone(SVec n)
 {
-    const float plus[3] = {0.2f, 0.5f, 0.92f}, minus[3] = {0.6f, 0.34f, 0.26f};
+    const float plus[3] = {0.2f, 0.46f, 0.92f}, minus[3] = {0.52f, 0.32f, 0.26f};
     const float v[3] = {n.x, n.y, n.z};
     float tone = 0.0f, largest = 0.0f;
     for (int k = 0; k < 3; ++k) {
@@ -256,7 +256,7 @@ SObrMesh makeHisphere()
         // together, so the bands of the far side show through the near side's.
         const float band = 0.5f + 0.5f * std::cos(2.0f * kPi * 2.5f * d.y);
         float u, v;
-        blankUv(blankGlowRadius(0.1f + 0.32f * band * band), u, v);
+        blankUv(blankGlowRadius(0.12f + 0.45f * band * band), u, v);
         mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius, d.z * kHisphereRadius, u, v);
     }
     mesh.faces = base.faces;
