@@ -65,7 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     g_window->setupGL();
     setupLightAndMaterial();
     drawLoadingScreen();
-    g_music.init("data/music/velmora.mp3");
+    g_music.init(datafile::g_music);
     loadAssets();
     g_music.play();
     g_timer.start();

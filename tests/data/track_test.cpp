@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
+
 namespace {
 
-const char *const kTrack = "data/music/velmora.mp3";
+const char *const kTrack = datafile::g_music;
 
 std::string run(const std::string &command)
 {

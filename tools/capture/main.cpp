@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/datafiles.h"
 #include "app/demo.h"
 #include "image_out.h"
 #include "options.h"
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
 
     CCapture capture(options);
     if (!options.videoPath.empty()) {
-        capture.videoOpen = capture.video.open(options.videoPath, "data/music/velmora.mp3",
+        capture.videoOpen = capture.video.open(options.videoPath, datafile::g_music,
                                                        800, 600, options.fps);
         if (!capture.videoOpen) {
             std::fprintf(stderr, "fjolbar-capture: cannot start ffmpeg\n");
