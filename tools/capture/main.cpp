@@ -16,13 +16,6 @@
 #include "video.h"
 
 namespace {
-// Before the demo's static objects: the flash list's message box, if any,
-// must not wait for a click.
-struct SStderrBoxesFirst {
-    SStderrBoxesFirst() { hostUseStderrMessageBoxes(); }
-};
-__attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
-
 std::string frameName(const std::string &dir, double t)
 {
     char name[32];
@@ -105,14 +98,9 @@ int main(int argc, char **argv)
         }
     }
 
-    hostUseOffscreenVideo(true);
-    hostUseVirtualClock(1.0 / options.fps);
-    hostSetSoundOutput(false);
-    hostSetSwapHook([&capture](const unsigned char *rgba, int width, int height) {
+    const int result = hostRunHeadless(options.fps, [&capture](const unsigned char *rgba, int width, int height) {
         capture.onSwap(rgba, width, height);
     });
-    int result = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
-    hostSetSwapHook(nullptr);
     if (result != 0) {
         std::fprintf(stderr, "fjolbar-capture: the demo could not start (status %d)\n", result);
         return 1;
