@@ -152,11 +152,11 @@ void sceneRoom()
     gluPerspective(70.0, 1.0, 1.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
 
-    // A float never equals the double 15.4: exactly one branch runs.
-    if (static_cast<double>(R) > 15.4)
-        glowBranch(s, R);
-    else if (static_cast<double>(R) < 15.4)
-        openingBranch();
+    switch (roomBranch(R)) {
+    case ERoomBranch::Glow: glowBranch(s, R); break;
+    case ERoomBranch::Opening: openingBranch(); break;
+    case ERoomBranch::None: break;
+    }
 
     // Half-extents 1 x 1: this projection spans +-0.70 at depth 1.
     if (static_cast<double>(g_time) > 145.0) {

@@ -137,6 +137,19 @@ inline bool roomWaypointEye(float t, float R, CVector &eye)
     }
 }
 
+// The finale's two branches by its scene time R, in double precision: the glow
+// branch after 15.4 s, the opening one before. A float never equals the double
+// 15.4, so one of the two always runs.
+enum class ERoomBranch { None, Opening, Glow };
+inline ERoomBranch roomBranch(float R)
+{
+    if (static_cast<double>(R) > 15.4)
+        return ERoomBranch::Glow;
+    if (static_cast<double>(R) < 15.4)
+        return ERoomBranch::Opening;
+    return ERoomBranch::None;
+}
+
 // The finale's glow spread, between 1 and 11.
 inline float roomGlowSpread(float time)
 {

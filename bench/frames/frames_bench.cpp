@@ -25,6 +25,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "scenes/timing.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,19 +103,22 @@ void *allocate(std::size_t size)
     return p;
 }
 
+// One row per timeline slot, in the slots' order, and one for the finale's
+// glow branch, which costs very differently from its opening.
 const char *const kSceneNames[] = {"none (t <= 0 or on a bound)", "intro", "spheres", "tunnel",
                                    "barrels", "greetings", "room: opening", "end",
                                    "room: glow branch"};
 const int kSceneSlots = 9;
+const int kGlowBranchRow = 8;
 
-// The timeline's slot for demo time t; the finale's two branches cost very
-// differently, so the glow branch counts as a slot of its own.
+// The row of the frame just drawn at demo time t.
 int sceneOf(float t)
 {
-    const int slot = timelineSlot(t);
-    if (slot == 6 && static_cast<double>(g_roomClock - g_frameDelta) > 15.4)
-        return 8;
-    return slot;
+    const ETimelineSlot slot = timelineSlot(t);
+    // The finale's clock has already moved on by this frame's delta.
+    if (slot == ETimelineSlot::Room && roomBranch(g_roomClock - g_frameDelta) == ERoomBranch::Glow)
+        return kGlowBranchRow;
+    return static_cast<int>(slot);
 }
 
 double percentile(std::vector<double> v, double q)
