@@ -12,13 +12,6 @@ bool isOurs(HGLRC context)
     return context && reinterpret_cast<SDL_GLContext>(context) == glContext().sdl;
 }
 
-void setContextAttributes()
-{
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-}
-
 void releaseCurrent()
 {
     SGLContext &context = glContext();
@@ -28,6 +21,13 @@ void releaseCurrent()
     context.currentOn = nullptr;
 }
 }  // namespace
+
+void layerSetGLAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
 
 HDC GetDC(HWND window)
 {
@@ -50,7 +50,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *descriptor)
         return FALSE;
     if (window->pixelFormat != 0)
         return window->pixelFormat == format ? TRUE : FALSE;
-    setContextAttributes();
+    layerSetGLAttributes();
     window->pixelFormat = format;
     return TRUE;
 }

@@ -51,6 +51,8 @@ HWND layerWindowOfDc(HDC dc);
 // there is no real display (the offscreen and dummy drivers do not count as
 // one unless the host chose offscreen).
 bool layerVideoReady();
+// True when the environment names a desktop at all (X11 or Wayland).
+bool layerDesktopNamed();
 // True when a dialog can be shown at all.
 bool layerDialogPossible();
 
@@ -167,6 +169,10 @@ void layerFramebufferForget();
 // letterboxed from the framebuffer, or as drawn when there is none. Leaves
 // the demo's GL state as it found it.
 void layerPresent(SDL_Window *window, int clientWidth, int clientHeight);
+
+// The one pixel format (RGBA, double buffer, 16-bit depth) and the
+// compatibility profile, for the next window and context SDL makes.
+void layerSetGLAttributes();
 
 // Called while a window is destroyed: a context current on it is released
 // (with its off-screen framebuffer) but lives on until wglDeleteContext.

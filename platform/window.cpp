@@ -115,10 +115,8 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     const bool fullscreen = (style & WS_POPUP) && display.width > 0 && x == 0 && y == 0 &&
                             width == display.width && height == display.height;
 
-    // GL attributes only count when set before the window exists.
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // The buffers' sizes only count when set before the window exists.
+    layerSetGLAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullscreen && !offscreen)
