@@ -1,6 +1,7 @@
 // Every picture the demo reads opens through the demo's own readers with
 // power-of-two sides and the expected depth, and in an independent tool at the
 // same size.
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
+#include "tests/support/command.h"
 #include "image/jpeg.h"
 #include "image/tga.h"
 
@@ -38,19 +40,6 @@ const std::vector<SImageCase> kImages = listedImages();
 bool powerOfTwo(int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
-}
-
-std::string run(const std::string &command)
-{
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
 }
 
 // What the demo's own reader makes of a picture.
@@ -109,10 +98,20 @@ TEST_P(ImageFiles, OpensInAnIndependentToolAtTheSameSize)
     ASSERT_TRUE(d.ok);
     const std::string expected = std::string(c.tga ? "TGA" : "JPEG") + " " + std::to_string(d.width) + "x" +
                                  std::to_string(d.height) + "\n";
-    EXPECT_EQ(run(std::string("identify -format '%m %wx%h\\n' '") + c.path + "' 2>&1"), expected);
+    EXPECT_EQ(runCommand(std::string("identify -format '%m %wx%h\\n' '") + c.path + "' 2>&1"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSet, ImageFiles, ::testing::ValuesIn(kImages));
+// Named by path: "data/textures/tak.jpg" runs as textures_tak_jpg.
+std::string caseName(const testing::TestParamInfo<SImageCase> &info)
+{
+    std::string name = std::string(info.param.path).substr(5);
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, ImageFiles, ::testing::ValuesIn(kImages), caseName);
 
 // The TGAs lie with their bottom row first: the descriptor's origin bit is clear.
 TEST(ImageFiles, TgaDescriptorSaysBottomRowFirst)

@@ -4,7 +4,7 @@
 #include "app/datafiles.h"
 #include "music/fmod.h"
 #include "platform/host.h"
-#include "support/message_boxes.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 struct SVersionCase {

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/assets.h"
-#include "support/gl_context.h"
-#include "support/message_boxes.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_boxes.h"
 
 namespace fs = std::filesystem;
 

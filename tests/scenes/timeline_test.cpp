@@ -13,7 +13,7 @@
 #include "frames.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
-#include "support/message_boxes.h"
+#include "tests/support/message_boxes.h"
 #include "timer/timer.h"
 
 namespace {
