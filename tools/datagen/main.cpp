@@ -20,6 +20,7 @@
 #include "tools/datagen/score.h"
 #include "tools/datagen/shapes.h"
 #include "tools/datagen/synth.h"
+#include "tools/datagen/text.h"
 
 namespace {
 
@@ -160,6 +161,21 @@ void makeTrack()
     g_trackWritten = writeMp3(outPath(datafile::g_music), audio);
 }
 
+// Without its fonts the generator would write pictures without their text:
+// every input is checked before anything is written.
+bool inputsPresent()
+{
+    bool present = true;
+    for (const char *font : kFonts) {
+        if (!CFont(font).ok()) {
+            std::fprintf(stderr, "fjolbar-datagen: cannot load the font %s (Debian package fonts-dejavu-core)\n",
+                         fontPath(font).c_str());
+            present = false;
+        }
+    }
+    return present;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -168,6 +184,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fjolbar-datagen OUTDIR\n");
         return 2;
     }
+    if (!inputsPresent())
+        return 1;
     const auto start = std::chrono::steady_clock::now();
     g_outDir = argv[1];
     std::error_code error;
