@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -78,22 +77,30 @@ void writeObject(const std::string &path)
     fail(path, "the demo reads it, but nothing here makes it");
 }
 
-void writePicture(const SDataFile &file, std::map<std::string, SPicture> &painted)
+// The demo's list entry of a path, or null when the demo reads no such file.
+const SDataFile *listed(const std::string &path)
 {
-    auto found = painted.find(file.path);
-    if (found == painted.end()) {
-        fail(file.path, "the demo reads it, but nothing here paints it");
-        return;
+    for (const SDataFile &file : kDataFiles)
+        if (file.path && path == file.path)
+            return &file;
+    return nullptr;
+}
+
+// Writes each picture as its group is painted, so only one group is held.
+void writePictures(const std::vector<SPicture> &pictures, std::set<std::string> &written)
+{
+    for (const SPicture &p : pictures) {
+        const SDataFile *file = listed(p.path);
+        const bool tga = p.format == EImageFormat::Tga32;
+        if (!file)
+            fail(p.path, "painted, but the demo reads no such file");
+        else if (!written.insert(p.path).second)
+            fail(p.path, "painted twice");
+        else if (file->kind != (tga ? EDataKind::Tga : EDataKind::Jpeg))
+            fail(p.path, "painted in another format than the demo reads");
+        else
+            check(tga ? writeTga(outPath(p.path), p.image, true) : writeJpeg(outPath(p.path), p.image), p.path);
     }
-    const SPicture &p = found->second;
-    const EImageFormat listed = file.kind == EDataKind::Jpeg ? EImageFormat::Jpeg : EImageFormat::Tga32;
-    if (p.format != listed)
-        fail(p.path, "painted in another format than the demo reads");
-    else if (p.format == EImageFormat::Jpeg)
-        check(writeJpeg(outPath(p.path), p.image), p.path);
-    else
-        check(writeTga(outPath(p.path), p.image, true), p.path);
-    painted.erase(found);
 }
 
 void writeFlashpoints(const std::string &demoPath)
@@ -108,46 +115,28 @@ void writeFlashpoints(const std::string &demoPath)
     check(std::fclose(file) == 0, demoPath);
 }
 
-// Every picture, by the path the demo reads it from.
-std::map<std::string, SPicture> paintAll()
-{
-    std::map<std::string, SPicture> painted;
-    for (auto make : {makeTextures, makeScreens, makeLabels}) {
-        for (SPicture &p : make()) {
-            const std::string path = p.path;
-            if (!painted.emplace(path, std::move(p)).second)
-                fail(path, "painted twice");
-        }
-    }
-    return painted;
-}
-
-// Each file of the demo's list once, in the list's order.
+// Each file of the demo's list once.
 void writeDataFiles()
 {
-    std::map<std::string, SPicture> painted = paintAll();
     std::set<std::string> written;
     for (const SDataFile &file : kDataFiles) {
-        if (!file.path || !written.insert(file.path).second)
+        if (!file.path || written.count(file.path))
             continue;
-        switch (file.kind) {
-        case EDataKind::Flashpoints:
+        if (file.kind == EDataKind::Flashpoints)
             writeFlashpoints(file.path);
-            break;
-        case EDataKind::Jpeg:
-        case EDataKind::Tga:
-            writePicture(file, painted);
-            break;
-        case EDataKind::Object:
+        else if (file.kind == EDataKind::Object)
             writeObject(file.path);
-            break;
-        case EDataKind::Track:  // made on its own thread
-        case EDataKind::Blank:
-            break;
-        }
+        else
+            continue;  // pictures below, the track on its own thread
+        written.insert(file.path);
     }
-    for (const auto &left : painted)
-        fail(left.first, "painted, but the demo reads no such file");
+    for (auto paint : {makeTextures, makeScreens, makeLabels})
+        writePictures(paint(), written);
+    for (const SDataFile &file : kDataFiles) {
+        const bool picture = file.kind == EDataKind::Jpeg || file.kind == EDataKind::Tga;
+        if (picture && !written.count(file.path))
+            fail(file.path, "the demo reads it, but nothing here paints it");
+    }
 }
 
 SLoudnessReport g_loudness;
