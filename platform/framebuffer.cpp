@@ -6,36 +6,10 @@
 #include "platform/layer.h"
 #include "platform/letterbox.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 namespace {
-struct SFramebufferApi {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-};
-
-struct SFramebuffer {
-    SFramebufferApi api;
-    GLuint framebuffer = 0;
-    GLuint color = 0;
-    GLuint depth = 0;
-    int width = 0;
-    int height = 0;
-};
-
 SFramebuffer &framebuffer()
 {
-    static SFramebuffer *state = new SFramebuffer;
-    return *state;
+    return layer().session.framebuffer;
 }
 
 template <typename T>
@@ -45,19 +19,18 @@ bool load(T &entry, const char *name)
     return entry != nullptr;
 }
 
-bool loadApi(SFramebufferApi &api, const char *suffix)
+bool loadApi(SFramebufferApi &api)
 {
-    const std::string s = suffix;
-    return load(api.genFramebuffers, ("glGenFramebuffers" + s).c_str()) &&
-           load(api.deleteFramebuffers, ("glDeleteFramebuffers" + s).c_str()) &&
-           load(api.bindFramebuffer, ("glBindFramebuffer" + s).c_str()) &&
-           load(api.framebufferRenderbuffer, ("glFramebufferRenderbuffer" + s).c_str()) &&
-           load(api.checkFramebufferStatus, ("glCheckFramebufferStatus" + s).c_str()) &&
-           load(api.genRenderbuffers, ("glGenRenderbuffers" + s).c_str()) &&
-           load(api.deleteRenderbuffers, ("glDeleteRenderbuffers" + s).c_str()) &&
-           load(api.bindRenderbuffer, ("glBindRenderbuffer" + s).c_str()) &&
-           load(api.renderbufferStorage, ("glRenderbufferStorage" + s).c_str()) &&
-           load(api.blitFramebuffer, ("glBlitFramebuffer" + s).c_str());
+    return load(api.genFramebuffers, "glGenFramebuffers") &&
+           load(api.deleteFramebuffers, "glDeleteFramebuffers") &&
+           load(api.bindFramebuffer, "glBindFramebuffer") &&
+           load(api.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           load(api.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+           load(api.genRenderbuffers, "glGenRenderbuffers") &&
+           load(api.deleteRenderbuffers, "glDeleteRenderbuffers") &&
+           load(api.bindRenderbuffer, "glBindRenderbuffer") &&
+           load(api.renderbufferStorage, "glRenderbufferStorage") &&
+           load(api.blitFramebuffer, "glBlitFramebuffer");
 }
 
 // Entry points can be returned for functions the context lacks, so the
@@ -68,10 +41,7 @@ bool loadApiForCurrentContext(SFramebufferApi &api)
     if (!version)
         return false;
     if (std::atoi(version) >= 3 || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
-        return loadApi(api, "");
-    if (SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object") &&
-        SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit"))
-        return loadApi(api, "EXT");
+        return loadApi(api);
     return false;
 }
 

@@ -3,10 +3,10 @@
 
 #include "platform/layer.h"
 
-SLayerSettings &layerSettings()
+SLayer &layer()
 {
-    static SLayerSettings *settings = new SLayerSettings;
-    return *settings;
+    static SLayer *state = new SLayer;
+    return *state;
 }
 
 void hostUseVirtualClock(double framePeriod)
@@ -54,8 +54,13 @@ void hostSetSoundOutput(bool enabled)
 
 void hostReset()
 {
-    layerResetContext();
-    layerResetWindows();
-    layerResetMessages();
-    layerResetDisplay();
+    SLayerSession &session = layer().session;
+    if (session.context.sdl)
+        wglDeleteContext(reinterpret_cast<HGLRC>(session.context.sdl));
+    // Straight to SDL: DestroyWindow would call the demo's window procedure.
+    if (session.window.handle)
+        SDL_DestroyWindow(session.window.sdl);
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    session = SLayerSession();
 }

@@ -30,6 +30,13 @@ void hostSetSoundVersion(float version);
 // With output off, FSOUND_Init fails as if there were no device.
 void hostSetSoundOutput(bool enabled);
 
+// The headless start-up (platform/headless.cpp, linked as fjolbar_headless):
+// from before the static objects on, message boxes go to the standard error
+// stream unless a sink takes them. This runs the unchanged demo once on SDL's
+// offscreen driver and the virtual clock at framesPerSecond, with no sound
+// output; onSwap sees every presented frame. Returns what WinMain returns.
+int hostRunHeadless(double framesPerSecond, HostSwapHook onSwap);
+
 // Drops every window, queued message and GL state of the layer, so that a
 // test can run WinMain again in the same process.
 void hostReset();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
 #include "image/jpeg.h"
 #include "image/tga.h"
 #include "scenes/timing.h"
@@ -57,18 +58,19 @@ TEST(Labels, CreditTextsStayOnScreen)
     const struct {
         const char *path;
         int x, y;
-    } credits[] = {{"data/textures/by_quenn.tga", 25, 490},
-                   {"data/textures/by_trosk.tga", 420, 440},
-                   {"data/textures/by_plimb.tga", 500, 4},
-                   {"data/textures/by_varrik.tga", 630, 430},
-                   {"data/textures/by_dorsel.tga", 30, 7}};
+    } credits[] = {{datafile::g_texByQuenn, 25, 490},
+                   {datafile::g_texByTrosk, 420, 440},
+                   {datafile::g_texByPlimb, 500, 4},
+                   {datafile::g_texByVarrik, 630, 430},
+                   {datafile::g_texByDorsel2, 30, 7}};
     // Nothing grows or moves here: the texts sit well inside.
     for (const auto &c : credits)
         EXPECT_TRUE(onScreen(textBox(c.path), c.x, c.y, 160, 160, 20.0f)) << c.path;
 }
 
-const char *const kGreetings[4] = {"data/textures/greet_brimvale.tga", "data/textures/greet_kestral9.tga",
-                                   "data/textures/greet_ostinak.tga", "data/textures/greet_fjellbo.tga"};
+// Greetings A to D.
+const char *const kGreetings[4] = {datafile::g_texGreetBrimvale2, datafile::g_texGreetKestral9,
+                                   datafile::g_texGreetOstinak, datafile::g_texGreetFjellbo};
 
 TEST(Labels, GreetingTextsStayOnScreenThroughTheirGrowth)
 {
@@ -97,7 +99,7 @@ TEST(Labels, NoGreetingCoversTheBackgroundsLabel)
         }
     // And the label is there: light text over the dark figure in that corner.
     Cjpeg jente;
-    ASSERT_TRUE(jente.loadImage("data/backgrounds/jente.jpg"));
+    ASSERT_TRUE(jente.loadImage(datafile::g_texJente));
     int light = 0;
     for (int y = label.y0; y < label.y1; ++y)
         for (int x = label.x0; x < label.x1; ++x) {

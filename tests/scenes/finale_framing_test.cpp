@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/assets.h"
-
+#include "app/datafiles.h"
 #include "mesh/olvbrush.h"
-#include "projection.h"
 #include "scenes/deform.h"
 #include "scenes/timing.h"
+#include "tests/support/projection.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ const SBranch kBranches[] = {
 TEST(FinaleFraming, DeformedSphereStaysInsideThePicture)
 {
     COLVBrush source, morph;
-    ASSERT_TRUE(source.loadFromFile("data/objects/hisphere.obr"));
-    ASSERT_TRUE(morph.loadFromFile("data/objects/hisphere.obr"));
+    ASSERT_TRUE(source.loadFromFile(datafile::g_objHisphere));
+    ASSERT_TRUE(morph.loadFromFile(datafile::g_objHisphere));
     ASSERT_TRUE(sphereMorphReady(source, morph));
     source.meshes[0]->scale(0.12f);
     const CMesh &src = *source.meshes[0];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/datafiles.h"
 #include "app/demo.h"
 #include "image_out.h"
 #include "options.h"
@@ -15,13 +16,6 @@
 #include "video.h"
 
 namespace {
-// Before the demo's static objects: the flash list's message box, if any,
-// must not wait for a click.
-struct SStderrBoxesFirst {
-    SStderrBoxesFirst() { hostUseStderrMessageBoxes(); }
-};
-__attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
-
 std::string frameName(const std::string &dir, double t)
 {
     char name[32];
@@ -96,7 +90,7 @@ int main(int argc, char **argv)
 
     CCapture capture(options);
     if (!options.videoPath.empty()) {
-        capture.videoOpen = capture.video.open(options.videoPath, "data/music/velmora.mp3",
+        capture.videoOpen = capture.video.open(options.videoPath, datafile::g_music,
                                                        800, 600, options.fps);
         if (!capture.videoOpen) {
             std::fprintf(stderr, "fjolbar-capture: cannot start ffmpeg\n");
@@ -104,14 +98,9 @@ int main(int argc, char **argv)
         }
     }
 
-    hostUseOffscreenVideo(true);
-    hostUseVirtualClock(1.0 / options.fps);
-    hostSetSoundOutput(false);
-    hostSetSwapHook([&capture](const unsigned char *rgba, int width, int height) {
+    const int result = hostRunHeadless(options.fps, [&capture](const unsigned char *rgba, int width, int height) {
         capture.onSwap(rgba, width, height);
     });
-    int result = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
-    hostSetSwapHook(nullptr);
     if (result != 0) {
         std::fprintf(stderr, "fjolbar-capture: the demo could not start (status %d)\n", result);
         return 1;

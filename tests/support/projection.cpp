@@ -1,4 +1,4 @@
-#include "projection.h"
+#include "tests/support/projection.h"
 
 #include <cmath>
 
