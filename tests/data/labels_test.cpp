@@ -49,8 +49,8 @@ STextBox textBox(const char *path)
     const float left = x + b.u0 * w, right = x + b.u1 * w, bottom = y + b.v0 * h, top = y + b.v1 * h;
     if (left >= clear && right <= 800 - clear && bottom >= clear && top <= 600 - clear)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "text spans x " << left << ".." << right << ", y " << bottom << ".."
-                                         << top;
+    return ::testing::AssertionFailure()
+           << "text spans x " << left << ".." << right << ", y " << bottom << ".." << top;
 }
 
 TEST(Labels, CreditTextsStayOnScreen)
@@ -94,7 +94,8 @@ TEST(Labels, NoGreetingCoversTheBackgroundsLabel)
     for (int k = 0; k < 4; ++k)
         for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
             const SGreetingRect r = greetingRect(k, t);
-            const bool apart = r.x >= label.x1 || r.x + r.w <= label.x0 || r.y >= label.y1 || r.y + r.h <= label.y0;
+            const bool apart =
+                r.x >= label.x1 || r.x + r.w <= label.x0 || r.y >= label.y1 || r.y + r.h <= label.y0;
             ASSERT_TRUE(!r.shown || apart) << kGreetings[k] << " at scene time " << t;
         }
     // And the label is there: light text over the dark figure in that corner.

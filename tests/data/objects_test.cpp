@@ -8,8 +8,8 @@
 
 #include "app/datafiles.h"
 #include "draw/camera.h"
-#include "scenes/timing.h"
 #include "mesh/olvbrush.h"
+#include "scenes/timing.h"
 #include "tools/datagen/shapes.h"
 
 namespace {
@@ -266,9 +266,10 @@ TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
         for (int j = 0; j < 9; ++j)
             for (int i = 0; i < 9; ++i, ++rays) {
                 const float a = (i - 4) / 4.5f * spread, b = (j - 4) / 4.5f * spread;
-                const CVector d = unrotate(CVector(forward.x + side.x * a + up.x * b, forward.y + side.y * a + up.y * b,
-                                                   forward.z + side.z * a + up.z * b),
-                                           CVector(1, 0.3f, 0), 90);
+                const CVector d =
+                    unrotate(CVector(forward.x + side.x * a + up.x * b, forward.y + side.y * a + up.y * b,
+                                     forward.z + side.z * a + up.z * b),
+                             CVector(1, 0.3f, 0), 90);
                 // The wall it meets first: the nearest of the three it heads for.
                 const float o[3] = {from.x, from.y, from.z}, v[3] = {d.x, d.y, d.z};
                 float nearest = 1e30f;
@@ -282,7 +283,7 @@ TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
                         axis = k;
                     }
                 }
-                ceiling += axis == 2 && v[2] < 0 ? 1 : 0; // -z is up
+                ceiling += axis == 2 && v[2] < 0 ? 1 : 0;  // -z is up
             }
         EXPECT_LE(ceiling * 3, rays) << "t " << t;
     }

@@ -16,12 +16,12 @@ namespace {
 
 struct SBranch {
     const char *name;
-    double from, to;      // demo time
-    float phase;          // deformation phase per second
-    float lift;           // the sphere's centre is at (0, lift, 0)
-    float turnY, turnX;   // degrees per second about y, then x
-    bool waypoints;       // camera from the waypoint table, else the fixed one
-    int size[2];          // viewport
+    double from, to;     // demo time
+    float phase;         // deformation phase per second
+    float lift;          // the sphere's centre is at (0, lift, 0)
+    float turnY, turnX;  // degrees per second about y, then x
+    bool waypoints;      // camera from the waypoint table, else the fixed one
+    int size[2];         // viewport
 };
 
 const SBranch kBranches[] = {

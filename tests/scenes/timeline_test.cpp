@@ -10,8 +10,8 @@
 
 #include "app/assets.h"
 #include "app/demo.h"
-#include "platform/host.h"
 #include "frames.h"
+#include "platform/host.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
 #include "tests/support/message_boxes.h"
@@ -376,8 +376,7 @@ TEST_F(Timeline, FinaleKeepsClearOfClippedWhite)
     const char *branches[2] = {"opening", "glow"};
     for (int b = 0; b < 2; ++b) {
         EXPECT_GT(g_run.finaleFrames[b], 20) << branches[b];
-        EXPECT_LE(g_run.finaleClipped[b], 0.08)
-            << branches[b] << " branch at " << g_run.finaleClippedAt[b];
+        EXPECT_LE(g_run.finaleClipped[b], 0.08) << branches[b] << " branch at " << g_run.finaleClippedAt[b];
     }
 }
 

@@ -4,7 +4,10 @@
 
 namespace {
 
-float dot(CVector a, CVector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(CVector a, CVector b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 }  // namespace
 

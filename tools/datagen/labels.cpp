@@ -14,8 +14,8 @@ namespace {
 struct SLabelFrame {
     int width;
     int height;
-    int top;    // first row the text may use
-    int bottom; // row below the last one it may use
+    int top;     // first row the text may use
+    int bottom;  // row below the last one it may use
     int storedWidth;
     int storedHeight;
 };
@@ -67,8 +67,8 @@ struct SCredit {
 SPicture credit(CFont &bold, CFont &book, const SCredit &c)
 {
     const SLabelFrame f = {160, 160, 56, 156, 128, 128};
-    return {std::string("data/textures/by_") + c.name + ".tga", label(f, twoLines(bold, book, f, c.role, c.name), c.color),
-            EImageFormat::Tga32};
+    return {std::string("data/textures/by_") + c.name + ".tga",
+            label(f, twoLines(bold, book, f, c.role, c.name), c.color), EImageFormat::Tga32};
 }
 
 struct SGreeting {
@@ -91,11 +91,10 @@ std::vector<SPicture> makeLabels()
     // narrowest, at its size near the end, so its name is not tiny); the rows kept
     // are those on screen for the whole time: brimvale loses its top 6 of 256
     // rows, ostinak up to 70 of 230 at the top, fjellbo 75 of 409 at the bottom.
-    const SGreeting greetings[4] = {
-        {"brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {256, 256, 16, 244, 256, 256}},
-        {"ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
-        {"fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
-        {"kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
+    const SGreeting greetings[4] = {{"brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {256, 256, 16, 244, 256, 256}},
+                                    {"ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
+                                    {"fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
+                                    {"kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));

@@ -11,7 +11,10 @@ SColor mix(SColor a, SColor b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-SColor scaled(SColor c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+SColor scaled(SColor c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 CMask::CMask(int w, int h) : width(w), height(h), values(size_t(w) * h, 0.0f) {}
 

@@ -65,8 +65,7 @@ SColor mix(SColor a, SColor b, float t);
 SColor scaled(SColor c, float k);
 
 // A w x h picture whose pixel (x, y) is colourAt(x, y).
-template <typename F>
-CRaster painted(int w, int h, F colourAt)
+template <typename F> CRaster painted(int w, int h, F colourAt)
 {
     CRaster r(w, h);
     for (int y = 0; y < h; ++y)

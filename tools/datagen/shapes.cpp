@@ -36,15 +36,16 @@ SGeodesic geodesic(int frequency)
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     const float base[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    const int baseFaces[60] = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2,
-                               10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5,
-                               2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    const int baseFaces[60] = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                               4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                               6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
     SGeodesic s;
     // Points on shared edges are met from two faces: found again by position.
     std::map<std::tuple<long, long, long>, int> known;
     auto point = [&](SVec p) {
         p = unit(p);
-        const auto key = std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        const auto key =
+            std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
         auto found = known.find(key);
         if (found != known.end())
             return found->second;
@@ -59,7 +60,8 @@ SGeodesic geodesic(int frequency)
         std::vector<std::vector<int>> grid(n + 1);
         for (int i = 0; i <= n; ++i)
             for (int j = 0; i + j <= n; ++j)
-                grid[i].push_back(point(add(a, add(mul(sub(b, a), float(i) / n), mul(sub(c, a), float(j) / n)))));
+                grid[i].push_back(
+                    point(add(a, add(mul(sub(b, a), float(i) / n), mul(sub(c, a), float(j) / n)))));
         // Wound as the icosahedron's face: counter-clockwise from outside.
         for (int i = 0; i < n; ++i)
             for (int j = 0; i + j < n; ++j) {
@@ -196,7 +198,7 @@ void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
     addFlatPolygon(mesh, corners, u, v);
 }
 
-} // namespace
+}  // namespace
 
 SObrMesh makeCube()
 {
@@ -243,7 +245,8 @@ SObrMesh makeCube()
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sy = -1; sy <= 1; sy += 2)
             for (int sz = -1; sz <= 1; sz += 2)
-                addCubeFace(mesh, {{sx * h, sy * b, sz * b}, {sx * b, sy * h, sz * b}, {sx * b, sy * b, sz * h}});
+                addCubeFace(mesh,
+                            {{sx * h, sy * b, sz * b}, {sx * b, sy * h, sz * b}, {sx * b, sy * b, sz * h}});
     return mesh;
 }
 
@@ -318,8 +321,9 @@ std::vector<SObrMesh> makeRoom()
     // inside) running along `right`, from tile column c and row r.
     auto wallTiles = [&](SObrMesh &mesh, SVec origin, SVec right, int c, int r, int columns, int rows) {
         const SVec along = mul(right, tile), down = {0, 0, tile};
-        addPanel(mesh, add(origin, add(mul(along, float(c)), mul(down, float(r)))), mul(along, float(columns)),
-                 mul(down, float(rows)), columns, rows, float(columns), float(rows));
+        addPanel(mesh, add(origin, add(mul(along, float(c)), mul(down, float(r)))),
+                 mul(along, float(columns)), mul(down, float(rows)), columns, rows, float(columns),
+                 float(rows));
     };
     wallTiles(room[0], {-w, w, top}, {0, -1, 0}, 0, 0, across, high);
     wallTiles(room[0], {w, -w, top}, {0, 1, 0}, 0, 0, across, high);

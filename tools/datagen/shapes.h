@@ -32,7 +32,7 @@ const int kHisphereFrequency = 8;
 // +z is down; the floor is where the finale's barrels stand (z 80 + their 35, after 0.1).
 const float kRoomHalfWidth = 1500.0f;
 const float kRoomFloorZ = 1150.0f;
-const float kRoomTile = 750.0f; // one repeat of the brick picture
+const float kRoomTile = 750.0f;  // one repeat of the brick picture
 const float kRoomCeilingZ = kRoomFloorZ - 5 * kRoomTile;
 // The screen's two by two tiles: columns from x = +w toward -x, rows from the top.
 const int kRoomScreenColumn = 1;

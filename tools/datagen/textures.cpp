@@ -41,7 +41,8 @@ CRaster tonne()
         const float grain = fractalNoise(across * 3.0f + stave * 7.0f, v * 20.0f, 1 << 10, 3, 21 + stave);
         const float rings = 0.5f + 0.5f * std::sin((across * 6.0f + grain * 4.0f) * kPi);
         const float tone = 0.75f + 0.25f * hash01(uint32_t(stave), 3, 5);
-        SColor c = {(0.50f + 0.15f * rings) * tone, (0.30f + 0.08f * rings) * tone, (0.14f + 0.04f * rings) * tone, 1};
+        SColor c = {(0.50f + 0.15f * rings) * tone, (0.30f + 0.08f * rings) * tone,
+                    (0.14f + 0.04f * rings) * tone, 1};
         // Dark seams between staves, rounded stave edges.
         const float edge = std::fmin(across, 1.0f - across);
         const float shade = 0.35f + 0.65f * clamp01(edge * 8.0f);
@@ -76,7 +77,8 @@ CRaster bricks(int n, int tilesX, int tilesY)
         const float inBrick = fx - brick;
         const float tone = 0.8f + 0.3f * hash01(uint32_t(brick % kBricks), uint32_t(course), 9);
         const float noise = fractalNoise(float(x % n) / n * 8.0f, float(y % n) / n * 8.0f, 8, 3, 31);
-        SColor c = {(0.25f + 0.08f * noise) * tone, (0.14f + 0.04f * noise) * tone, (0.11f + 0.03f * noise) * tone, 1};
+        SColor c = {(0.25f + 0.08f * noise) * tone, (0.14f + 0.04f * noise) * tone,
+                    (0.11f + 0.03f * noise) * tone, 1};
         // Mortar joints, in pixels from the brick's edge.
         const float mx = std::fmin(inBrick, 1 - inBrick) * n / kBricks;
         const float my = std::fmin(inCourse, 1 - inCourse) * n / kCourses;
@@ -97,7 +99,7 @@ CRaster tvegg()
 {
     CRaster r = bricks(kBrickTile, 2, 2);
     const int n = r.width;
-    const int x0 = n * 5 / 64, x1 = n - x0, y0 = n * 14 / 64, y1 = n * 50 / 64; // the set
+    const int x0 = n * 5 / 64, x1 = n - x0, y0 = n * 14 / 64, y1 = n * 50 / 64;  // the set
     // A soft shadow on the wall, then the bezel.
     for (int y = y0 - 6; y < y1 + 10; ++y)
         for (int x = x0 - 6; x < x1 + 6; ++x) {
@@ -112,8 +114,8 @@ CRaster tvegg()
             r.at(x, y) = {shade, shade, shade * 1.1f, 1};
         }
     const float kBright = 0.62f;
-    const SColor bars[7] = {{1, 1, 1, 1}, {1, 1, 0.1f, 1}, {0.1f, 1, 1, 1}, {0.1f, 1, 0.1f, 1},
-                            {1, 0.1f, 1, 1},  {1, 0.1f, 0.1f, 1}, {0.1f, 0.1f, 1, 1}};
+    const SColor bars[7] = {{1, 1, 1, 1},    {1, 1, 0.1f, 1},    {0.1f, 1, 1, 1},   {0.1f, 1, 0.1f, 1},
+                            {1, 0.1f, 1, 1}, {1, 0.1f, 0.1f, 1}, {0.1f, 0.1f, 1, 1}};
     const int sx0 = x0 + 8, sx1 = x1 - 8, sy0 = y0 + 8, sy1 = y1 - 8;
     for (int y = sy0; y < sy1; ++y)
         for (int x = sx0; x < sx1; ++x) {
@@ -181,7 +183,8 @@ CRaster tunnel()
         const float dv = (rv - which - 0.5f) / kRings;
         const float strength = which == 0 ? 1.0f : 0.55f;
         c = mix(c, ring,
-                strength * clamp01(0.5f * std::exp(-dv * dv / 0.0006f) + 0.5f * std::exp(-dv * dv / 0.00006f)));
+                strength *
+                    clamp01(0.5f * std::exp(-dv * dv / 0.0006f) + 0.5f * std::exp(-dv * dv / 0.00006f)));
         for (float lu : {0.25f, 0.75f}) {
             const float du = u - lu;
             c = mix(c, line, clamp01(0.7f * std::exp(-du * du / 0.0002f)));
@@ -200,7 +203,7 @@ CRaster svarting()
         const float d2 = px * px + py * py;
         // Reflected direction for this point of the map.
         const float nz = std::sqrt(std::fmax(0.0f, 1 - d2));
-        const float ry = 2 * nz * py; // up component of the reflection
+        const float ry = 2 * nz * py;  // up component of the reflection
         SColor c;
         if (ry > 0)
             c = mix({0.85f, 0.45f, 0.75f, 1}, {0.1f, 0.05f, 0.28f, 1}, std::pow(ry, 0.5f));
