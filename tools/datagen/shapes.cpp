@@ -2,12 +2,12 @@
 // outside, so computed normals point out (and in again after the demo inverts them).
 #include "tools/datagen/shapes.h"
 
-#include "tools/datagen/blank.h"
-
 #include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
+
+#include "tools/datagen/blank.h"
 
 namespace {
 
@@ -78,26 +78,6 @@ void sphereUv(SVec d, float &u, float &v)
 {
     u = 0.5f + std::atan2(d.x, d.z) / (2.0f * kPi);
     v = 0.5f - std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / kPi;
-}
-
-// One flat polygon (convex, corners in order) with its own vertices, wound so
-// that its normal points away from the shape's centre at the origin; every
-// corner takes the texture coordinate (u, v), so the face is one colour.
-void addFlatPolygon(SObrMesh &mesh, const std::vector<SVec> &corners, float u, float v)
-{
-    SVec centre = {0, 0, 0};
-    for (SVec c : corners)
-        centre = add(centre, c);
-    const bool flip = dot(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])), centre) < 0;
-    std::vector<int> indices;
-    for (SVec c : corners)
-        indices.push_back(mesh.addVertex(c.x, c.y, c.z, u, v));
-    for (size_t i = 1; i + 1 < indices.size(); ++i) {
-        if (flip)
-            mesh.addTriangle(indices[0], indices[i + 1], indices[i]);
-        else
-            mesh.addTriangle(indices[0], indices[i], indices[i + 1]);
-    }
 }
 
 // A grid of quads over a rectangle: origin corner, "right" and "down" edges as
@@ -188,14 +168,25 @@ float cubeTone(SVec n)
     return std::fmin(1.0f, tone + 0.3f * (1.0f - largest));
 }
 
+// One flat face of the cube (convex, corners in order) with its own vertices,
+// wound so that its normal points away from the cube's centre, in one tone.
 void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
 {
     SVec centre = {0, 0, 0};
     for (SVec c : corners)
         centre = add(centre, c);
+    const bool flip = dot(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])), centre) < 0;
     float u, v;
     blankUv(blankToneRadius(cubeTone(unit(centre))), u, v);
-    addFlatPolygon(mesh, corners, u, v);
+    std::vector<int> indices;
+    for (SVec c : corners)
+        indices.push_back(mesh.addVertex(c.x, c.y, c.z, u, v));
+    for (size_t i = 1; i + 1 < indices.size(); ++i) {
+        if (flip)
+            mesh.addTriangle(indices[0], indices[i + 1], indices[i]);
+        else
+            mesh.addTriangle(indices[0], indices[i], indices[i + 1]);
+    }
 }
 
 }  // namespace
