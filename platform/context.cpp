@@ -131,6 +131,7 @@ BOOL wglDeleteContext(HGLRC handle)
     }
     SDL_GL_DeleteContext(context.sdl);
     layerFramebufferForget();
+    layerResetFrameFilter();
     context = SContext();
     return TRUE;
 }
@@ -141,11 +142,14 @@ BOOL SwapBuffers(HDC dc)
     SLayerWindow *window = layerFindWindow(windowHandle);
     if (!window)
         return FALSE;
-    if (glContext().currentOn == windowHandle)
+    if (glContext().currentOn == windowHandle) {
         layerPresent(window->sdl, window->clientWidth, window->clientHeight);
-    else
+        layerCountFrame();
+        layerFilterNextFrame();
+    } else {
         SDL_GL_SwapWindow(window->sdl);
-    layerAdvanceClock();
+        layerCountFrame();
+    }
     return TRUE;
 }
 
@@ -168,5 +172,6 @@ void layerResetContext()
     releaseCurrent();
     SDL_GL_DeleteContext(context.sdl);
     layerFramebufferForget();
+    layerResetFrameFilter();
     context = SContext();
 }

@@ -75,12 +75,28 @@ bool loadApiForCurrentContext(SFramebufferApi &api)
     return false;
 }
 
+// The frame being drawn was not wanted by the host, and the scissor state
+// the empty box replaced.
+struct SFrameSkip {
+    bool skipping = false;
+    GLboolean scissorWas = GL_FALSE;
+    GLint boxWas[4] = {0, 0, 0, 0};
+};
+
+SFrameSkip &frameSkip()
+{
+    static SFrameSkip *state = new SFrameSkip;
+    return *state;
+}
+
 void sendFrameToHook(int width, int height)
 {
     const HostSwapHook &hook = layerSettings().swapHook;
-    if (!hook || width <= 0 || height <= 0)
+    if (!hook || width <= 0 || height <= 0 || frameSkip().skipping)
         return;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    // Kept from frame to frame: a frame is 2 MB.
+    static std::vector<unsigned char> *pixels = new std::vector<unsigned char>;
+    pixels->resize(static_cast<size_t>(width) * height * 4);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -88,9 +104,9 @@ void sendFrameToHook(int width, int height)
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     glPopClientAttrib();
-    hook(pixels.data(), width, height);
+    hook(pixels->data(), width, height);
 }
 
 }  // namespace
@@ -193,12 +209,17 @@ void layerBlitFramebuffer(unsigned int target, int targetWidth, int targetHeight
 void layerPresent(SDL_Window *window, int clientWidth, int clientHeight)
 {
     SFramebuffer &state = framebuffer();
+    // The offscreen driver shows nothing, so only the hook needs the frame.
+    const bool shown = !layerSettings().offscreenVideo;
     if (!state.framebuffer) {
         sendFrameToHook(clientWidth, clientHeight);
-        SDL_GL_SwapWindow(window);
+        if (shown)
+            SDL_GL_SwapWindow(window);
         return;
     }
     sendFrameToHook(state.width, state.height);
+    if (!shown)
+        return;
     int targetWidth = 0;
     int targetHeight = 0;
     SDL_GL_GetDrawableSize(window, &targetWidth, &targetHeight);
@@ -207,4 +228,29 @@ void layerPresent(SDL_Window *window, int clientWidth, int clientHeight)
     state.api.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window);
     state.api.bindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);
+}
+
+void layerFilterNextFrame()
+{
+    const SLayerSettings &settings = layerSettings();
+    const bool skip = settings.frameFilter && !settings.frameFilter(settings.presentedFrames);
+    SFrameSkip &state = frameSkip();
+    if (skip == state.skipping)
+        return;
+    if (skip) {
+        state.scissorWas = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, state.boxWas);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+    } else {
+        glScissor(state.boxWas[0], state.boxWas[1], state.boxWas[2], state.boxWas[3]);
+        if (!state.scissorWas)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    state.skipping = skip;
+}
+
+void layerResetFrameFilter()
+{
+    frameSkip() = SFrameSkip();
 }

@@ -15,11 +15,13 @@
 // What a host chose through host.h; hostReset keeps these.
 struct SLayerSettings {
     bool virtualClock = false;
-    double framePeriod = 0.0;
-    int64_t virtualFrames = 0;
+    SFrameRate frameRate = {60, 1};
+    int64_t presentedFrames = 0;  // swaps since the clock or the layer was set up
     bool offscreenVideo = false;
     bool stderrBoxes = false;
+    bool hostSignals = false;
     HostSwapHook swapHook;
+    HostFrameFilter frameFilter;
     HostMessageBoxSink boxSink;
     float soundVersion = -1.0f;
     bool soundOutput = true;
@@ -75,18 +77,24 @@ void layerBlitFramebuffer(unsigned int target, int targetWidth, int targetHeight
 // The context holding the framebuffer was deleted with it.
 void layerFramebufferForget();
 // Hands the frame to the swap hook, then shows it on the window: scaled and
-// letterboxed from the framebuffer, or as drawn when there is none. Leaves
-// the demo's GL state as it found it.
+// letterboxed from the framebuffer, or as drawn when there is none; nothing
+// is shown on the offscreen driver. Then counts the frame and asks the host's
+// frame filter about the next. Leaves the demo's GL state as it found it.
 void layerPresent(SDL_Window *window, int clientWidth, int clientHeight);
 
 // Called while a window is destroyed: a context current on it is released
 // (with its off-screen framebuffer) but lives on until wglDeleteContext.
 void layerDetachContext(HWND window);
 
-void layerAdvanceClock();
+// One more frame presented: the virtual clock moves on.
+void layerCountFrame();
+// Applies the host's frame filter to the frame about to be drawn.
+void layerFilterNextFrame();
 
 // Used by hostReset.
 void layerResetMessages();
 void layerResetWindows();
 void layerResetContext();
 void layerResetDisplay();
+// The GL state it changed went with the context.
+void layerResetFrameFilter();

@@ -35,7 +35,7 @@ struct SRun {
 TEST(Loop, EscapeEndsAfterOneMoreFrame)
 {
     SRun run;
-    int result = runDemoVirtual(60.0, [&](const unsigned char *, int, int) {
+    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
         if (run.swaps == 10)
             pushKey(SDLK_ESCAPE);
         run.swaps++;
@@ -48,7 +48,7 @@ TEST(Loop, EscapeEndsAfterOneMoreFrame)
 TEST(Loop, OtherKeysDoNotEndIt)
 {
     SRun run;
-    int result = runDemoVirtual(60.0, [&](const unsigned char *, int, int) {
+    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
         if (run.swaps == 5)
             pushKey(SDLK_a);
         if (run.swaps == 5)
@@ -64,7 +64,7 @@ TEST(Loop, OtherKeysDoNotEndIt)
 TEST(Loop, ClosingTheWindowEndsItTheSameWay)
 {
     SRun run;
-    int result = runDemoVirtual(60.0, [&](const unsigned char *, int, int) {
+    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
         if (run.swaps == 20)
             pushQuit();
         run.swaps++;
@@ -76,7 +76,7 @@ TEST(Loop, ClosingTheWindowEndsItTheSameWay)
 TEST(Loop, KeysQueuedDuringLoadingAreHandledOnePerFrame)
 {
     SRun run;
-    int result = runDemoVirtual(60.0, [&](const unsigned char *, int, int) {
+    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
         // The loading screen is presented before the assets load.
         if (run.swaps == 0) {
             pushKey(SDLK_a);
@@ -93,7 +93,7 @@ TEST(Loop, KeysQueuedDuringLoadingAreHandledOnePerFrame)
 TEST(Loop, TimelineEndsByItself)
 {
     SRun run;
-    int result = runDemoVirtual(4.0, [&](const unsigned char *, int, int) {
+    int result = runDemoVirtual(4, [&](const unsigned char *, int, int) {
         run.lastTime = g_time;
         run.swaps++;
     });

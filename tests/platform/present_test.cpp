@@ -202,22 +202,72 @@ TEST_F(Presenting, WideScreenShowsThePictureBetweenBlackBars)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(Presenting, VirtualClockMovesExactlyOnePeriodPerSwap)
+// A frame the host does not want is neither rasterised nor read back; the
+// next wanted one is drawn in full, with the demo's scissor state back.
+TEST_F(Presenting, FramesTheHostDoesNotWantAreNotDrawn)
+{
+    std::vector<long long> asked;
+    hostSetFrameFilter([&asked](long long frame) {
+        asked.push_back(frame);
+        return frame != 1;
+    });
+    glScissor(1, 2, 3, 4);
+    auto clearTo = [](float r, float g, float b) {
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    clearTo(1, 0, 0);
+    SwapBuffers(window.hdc);
+    clearTo(0, 1, 0);  // frame 1, not wanted
+    unsigned char during[4] = {};
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, during);
+    SwapBuffers(window.hdc);
+    EXPECT_EQ(frame.swaps, 1);
+    expectColor(during, 255, 0, 0);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 1);
+    EXPECT_EQ(box[3], 4);
+    clearTo(0, 0, 1);
+    SwapBuffers(window.hdc);
+    hostSetFrameFilter(nullptr);
+    EXPECT_EQ(frame.swaps, 2);
+    expectColor(frame.at(400, 300), 0, 0, 255);
+    EXPECT_EQ(asked, (std::vector<long long>{1, 2, 3}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Frame n starts at n * den / num seconds, rounded once: summing the rounded
+// period would be microseconds behind by the end of the timeline.
+TEST_F(Presenting, VirtualClockComputesEachFrameFromItsIndex)
 {
     hostSetSwapHook(nullptr);
-    const double period = 1.0 / 60.0;
-    hostUseVirtualClock(period);
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    EXPECT_EQ(count.QuadPart, 0);
-    SwapBuffers(window.hdc);
-    QueryPerformanceCounter(&count);
-    EXPECT_EQ(count.QuadPart, 16666667);
-    // Adding the rounded period each time would be 300 ns ahead by now.
-    for (int i = 1; i < 900; ++i)
+    struct SCase {
+        SFrameRate rate;
+        long long frameOne;
+        long long frame8980;
+    };
+    const SCase cases[] = {
+        {{60, 1}, 16666667, 149666666667LL},
+        {{60000, 1001}, 16683333, 149816333333LL},
+        {{30000, 1001}, 33366667, 299632666667LL},
+        {{25, 1}, 40000000, 359200000000LL},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.rate.num);
+        hostUseVirtualClock(c.rate);
+        LARGE_INTEGER count;
+        QueryPerformanceCounter(&count);
+        EXPECT_EQ(count.QuadPart, 0);
         SwapBuffers(window.hdc);
-    QueryPerformanceCounter(&count);
-    EXPECT_EQ(count.QuadPart, 15000000000LL);
+        QueryPerformanceCounter(&count);
+        EXPECT_EQ(count.QuadPart, c.frameOne);
+        for (int i = 1; i < 8980; ++i)
+            SwapBuffers(window.hdc);
+        QueryPerformanceCounter(&count);
+        EXPECT_EQ(count.QuadPart, c.frame8980);
+    }
     hostUseRealClock();
 }
 

@@ -190,7 +190,7 @@ protected:
     static void SetUpTestSuite()
     {
         CMessageBoxRecorder boxes;
-        g_status = runDemoVirtual(20.0, [](const unsigned char *rgba, int w, int h) {
+        g_status = runDemoVirtual(20, [](const unsigned char *rgba, int w, int h) {
             if (w == kFrameWidth && h == kFrameHeight)
                 g_run.onSwap(rgba);
         });

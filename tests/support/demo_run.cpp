@@ -3,10 +3,10 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 
-int runDemoVirtual(double framesPerSecond, DemoFrameCheck onSwap)
+int runDemoVirtual(int framesPerSecond, DemoFrameCheck onSwap)
 {
     hostUseOffscreenVideo(true);
-    hostUseVirtualClock(1.0 / framesPerSecond);
+    hostUseVirtualClock({framesPerSecond, 1});
     hostSetSoundOutput(false);
     hostSetSwapHook(onSwap);
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);

@@ -9,4 +9,4 @@
 // context is still current; g_time holds that frame's demo time.
 using DemoFrameCheck = std::function<void(const unsigned char *rgba, int width, int height)>;
 
-int runDemoVirtual(double framesPerSecond, DemoFrameCheck onSwap);
+int runDemoVirtual(int framesPerSecond, DemoFrameCheck onSwap);

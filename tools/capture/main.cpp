@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     }
 
     hostUseOffscreenVideo(true);
-    hostUseVirtualClock(1.0 / options.fps);
+    hostUseVirtualClock({static_cast<long long>(options.fps), 1});
     hostSetSoundOutput(false);
     hostSetSwapHook([&capture](const unsigned char *rgba, int width, int height) {
         capture.onSwap(rgba, width, height);
