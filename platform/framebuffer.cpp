@@ -1,5 +1,5 @@
 // The off-screen framebuffer behind the virtual full-screen mode, and the
-// presentation of each frame: swap hook, letterboxed blit, buffer swap.
+// presentation of each frame: swap hook, letterboxed picture, buffer swap.
 #include <cstdlib>
 #include <vector>
 
@@ -15,18 +15,18 @@ struct SFramebufferApi {
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 };
 
 struct SFramebuffer {
     SFramebufferApi api;
     GLuint framebuffer = 0;
-    GLuint color = 0;
+    GLuint color = 0;  // a texture, so that showing the frame can draw it scaled
     GLuint depth = 0;
     int width = 0;
     int height = 0;
@@ -52,12 +52,12 @@ bool loadApi(SFramebufferApi &api, const char *suffix)
            load(api.deleteFramebuffers, ("glDeleteFramebuffers" + s).c_str()) &&
            load(api.bindFramebuffer, ("glBindFramebuffer" + s).c_str()) &&
            load(api.framebufferRenderbuffer, ("glFramebufferRenderbuffer" + s).c_str()) &&
+           load(api.framebufferTexture2D, ("glFramebufferTexture2D" + s).c_str()) &&
            load(api.checkFramebufferStatus, ("glCheckFramebufferStatus" + s).c_str()) &&
            load(api.genRenderbuffers, ("glGenRenderbuffers" + s).c_str()) &&
            load(api.deleteRenderbuffers, ("glDeleteRenderbuffers" + s).c_str()) &&
            load(api.bindRenderbuffer, ("glBindRenderbuffer" + s).c_str()) &&
-           load(api.renderbufferStorage, ("glRenderbufferStorage" + s).c_str()) &&
-           load(api.blitFramebuffer, ("glBlitFramebuffer" + s).c_str());
+           load(api.renderbufferStorage, ("glRenderbufferStorage" + s).c_str());
 }
 
 // Entry points can be returned for functions the context lacks, so the
@@ -69,10 +69,51 @@ bool loadApiForCurrentContext(SFramebufferApi &api)
         return false;
     if (std::atoi(version) >= 3 || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
         return loadApi(api, "");
-    if (SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object") &&
-        SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit"))
+    if (SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object"))
         return loadApi(api, "EXT");
     return false;
+}
+
+// The frame as one textured quad over the letterbox rectangle. A software
+// renderer draws this faster than it blits. Whole multiples of the size are
+// sampled nearest, which is exact there; other sizes are filtered.
+void drawPicture(const SFramebuffer &state, const SLetterbox &box)
+{
+    const bool wholeMultiple = box.width % state.width == 0 && box.height % state.height == 0 &&
+                               box.width / state.width == box.height / state.height;
+    const GLenum filter = wholeMultiple ? GL_NEAREST : GL_LINEAR;
+    const GLenum off[] = {GL_LIGHTING,  GL_DEPTH_TEST,   GL_BLEND,      GL_ALPHA_TEST,
+                          GL_FOG,       GL_CULL_FACE,    GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+                          GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE};
+    for (GLenum capability : off)
+        glDisable(capability);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, state.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glViewport(box.x, box.y, box.width, box.height);
+    const GLenum stacks[] = {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW};
+    for (GLenum stack : stacks) {
+        glMatrixMode(stack);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    for (GLenum stack : stacks) {
+        glMatrixMode(stack);
+        glPopMatrix();
+    }
 }
 
 // The frame being drawn was not wanted by the host, and the scissor state
@@ -119,18 +160,23 @@ bool layerFramebufferCreate(int width, int height)
     if (width <= 0 || height <= 0 || !loadApiForCurrentContext(state.api))
         return false;
     SFramebufferApi &api = state.api;
+    GLint previousTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glGenTextures(1, &state.color);
+    glBindTexture(GL_TEXTURE_2D, state.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     GLint previousRenderbuffer = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
-    api.genRenderbuffers(1, &state.color);
-    api.bindRenderbuffer(GL_RENDERBUFFER, state.color);
-    api.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     api.genRenderbuffers(1, &state.depth);
     api.bindRenderbuffer(GL_RENDERBUFFER, state.depth);
     api.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     api.bindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
     api.genFramebuffers(1, &state.framebuffer);
     api.bindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);
-    api.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, state.color);
+    api.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, state.color, 0);
     api.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, state.depth);
     if (api.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         layerFramebufferDestroy();
@@ -156,7 +202,7 @@ void layerFramebufferDestroy()
         if (state.framebuffer)
             state.api.deleteFramebuffers(1, &state.framebuffer);
         if (state.color)
-            state.api.deleteRenderbuffers(1, &state.color);
+            glDeleteTextures(1, &state.color);
         if (state.depth)
             state.api.deleteRenderbuffers(1, &state.depth);
     }
@@ -180,30 +226,21 @@ void layerBlitFramebuffer(unsigned int target, int targetWidth, int targetHeight
         return;
     const SLetterbox box = letterboxRect(state.width, state.height, targetWidth, targetHeight);
 
-    // The clear and the blit obey the scissor test and the colour mask: lift
-    // both for them, and give the demo its state back afterwards.
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    GLboolean colorMask[4];
-    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-    GLfloat clearColor[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-
-    glDisable(GL_SCISSOR_TEST);
+    // Whatever the demo left set that a clear or a textured quad obeys is
+    // lifted here and given back afterwards.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    state.api.bindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    state.api.bindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    state.api.bindFramebuffer(GL_READ_FRAMEBUFFER, state.framebuffer);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // A software renderer clears a whole buffer far faster than the bars
+    // alone under a scissor box; the picture then covers the middle.
+    glDisable(GL_SCISSOR_TEST);
+    if (box.width < targetWidth || box.height < targetHeight)
+        glClear(GL_COLOR_BUFFER_BIT);
     if (box.width > 0 && box.height > 0)
-        state.api.blitFramebuffer(0, 0, state.width, state.height, box.x, box.y,
-                                  box.x + box.width, box.y + box.height, GL_COLOR_BUFFER_BIT,
-                                  GL_LINEAR);
+        drawPicture(state, box);
     state.api.bindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);
-
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
-    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glPopAttrib();
 }
 
 void layerPresent(SDL_Window *window, int clientWidth, int clientHeight)

@@ -71,8 +71,8 @@ void layerPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool layerFramebufferCreate(int width, int height);
 bool layerFramebufferActive();
 void layerFramebufferDestroy();
-// Clears the target framebuffer to black and draws the off-screen frame into
-// it, scaled and letterboxed to targetWidth x targetHeight.
+// Draws the off-screen frame into the target framebuffer, scaled and
+// letterboxed to targetWidth x targetHeight between black bars.
 void layerBlitFramebuffer(unsigned int target, int targetWidth, int targetHeight);
 // The context holding the framebuffer was deleted with it.
 void layerFramebufferForget();
