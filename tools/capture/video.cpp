@@ -63,9 +63,10 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
             a.insert(a.end(), {"-c:a", "flac"});
         a.insert(a.end(), {"-f", "matroska"});
     } else {
-        // Quality 18 looks like the frames themselves; the preset trades file
-        // size for speed, not quality.
-        a.insert(a.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+        // Quality 18 looks like the frames themselves. The preset trades file
+        // size for speed, not quality: on the demo's frames superfast takes 10
+        // ms of CPU a frame against veryfast's 17, for files 1.6 times larger.
+        a.insert(a.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18",
                            "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries",
                            "bt709", "-color_trc", "bt709", "-color_range", "tv"});
         if (withAudio)
