@@ -4,14 +4,9 @@
 
 #include "image/texture.h"
 
-GLuint g_texBlank = 0, g_texTonne = 0, g_texTvegg = 0, g_texVegg = 0, g_texTak = 0,
-       g_texGulv = 0, g_texTunnel = 0, g_texSvarting = 0, g_texGlow = 0;
-GLuint g_texGreetBrimvale = 0, g_texGreetBrimvale2 = 0, g_texGreetOstinak = 0,
-       g_texGreetFjellbo = 0, g_texGreetKestral9 = 0;
-GLuint g_texByTrosk = 0, g_texByPlimb = 0, g_texByDorsel = 0, g_texByDorsel2 = 0,
-       g_texByQuenn = 0, g_texByVarrik = 0;
-GLuint g_texKlosserOverlay = 0, g_texTonnerOverlay = 0, g_texTunnelOverlay = 0, g_texLogo = 0,
-       g_texJente = 0;
+#define FJOLBAR_DEFINE_TEXTURE(kind, global, path) GLuint global = 0;
+FJOLBAR_TEXTURE_FILES(FJOLBAR_DEFINE_TEXTURE)
+#undef FJOLBAR_DEFINE_TEXTURE
 
 namespace {
 
@@ -24,39 +19,11 @@ CMesh *meshOf(COLVBrush &object, int i)
     return object.meshes[i];
 }
 
-} // namespace
-
-void loadTextures()
+// The one texture made, not read: the glow's, black.
+GLuint loadBlankTexture(const char *)
 {
-    g_texBlank = loadJpegTexture("data/textures/blank.jpg");
-    g_texTonne = loadJpegTexture("data/textures/tonne.jpg");
-    g_texTvegg = loadJpegTexture("data/textures/tvegg.jpg");
-    g_texVegg = loadJpegTexture("data/textures/vegg.jpg");
-    g_texTak = loadJpegTexture("data/textures/tak.jpg");
-    g_texGulv = loadJpegTexture("data/textures/gulv.jpg");
-    g_texTunnel = loadJpegTexture("data/textures/tunnel.jpg");
-    g_texSvarting = loadJpegTexture("data/textures/svarting.jpg");
-    g_texGlow = createBlankTexture(kGlowTextureSize);
-    // Files named twice are uploaded twice: two names, the same image.
-    g_texGreetBrimvale = loadTgaTexture("data/textures/greet_brimvale.tga");
-    g_texGreetBrimvale2 = loadTgaTexture("data/textures/greet_brimvale.tga");
-    g_texGreetOstinak = loadTgaTexture("data/textures/greet_ostinak.tga");
-    g_texGreetFjellbo = loadTgaTexture("data/textures/greet_fjellbo.tga");
-    g_texGreetKestral9 = loadTgaTexture("data/textures/greet_kestral9.tga");
-    g_texByTrosk = loadTgaTexture("data/textures/by_trosk.tga");
-    g_texByPlimb = loadTgaTexture("data/textures/by_plimb.tga");
-    g_texByDorsel = loadTgaTexture("data/textures/by_dorsel.tga");
-    g_texByDorsel2 = loadTgaTexture("data/textures/by_dorsel.tga");
-    g_texByQuenn = loadTgaTexture("data/textures/by_quenn.tga");
-    g_texByVarrik = loadTgaTexture("data/textures/by_varrik.tga");
-    g_texKlosserOverlay = loadTgaTexture("data/textures/klosser_overlay.tga");
-    g_texTonnerOverlay = loadTgaTexture("data/textures/tonner_overlay.tga");
-    g_texTunnelOverlay = loadJpegTexture("data/textures/tunnel_overlay.jpg");
-    g_texLogo = loadJpegTexture("data/backgrounds/logo.jpg");
-    g_texJente = loadJpegTexture("data/backgrounds/jente.jpg");
+    return createBlankTexture(kGlowTextureSize);
 }
-
-namespace {
 
 // Mesh 0 scaled, given normals from the scaled positions, then textured.
 void loadLit(COLVBrush &object, const char *path, float factor, GLuint texture)
@@ -71,12 +38,20 @@ void loadLit(COLVBrush &object, const char *path, float factor, GLuint texture)
 
 } // namespace
 
+void loadTextures()
+{
+    // One upload per row: a file named twice gives two names, the same image.
+#define FJOLBAR_LOAD_TEXTURE(kind, global, path) global = load##kind##Texture(path);
+    FJOLBAR_TEXTURE_FILES(FJOLBAR_LOAD_TEXTURE)
+#undef FJOLBAR_LOAD_TEXTURE
+}
+
 void loadObjects()
 {
-    loadLit(g_objSpikie, "data/objects/spikie.obr", 0.005f, g_texSvarting);
+    loadLit(g_objSpikie, datafile::g_objSpikie, 0.005f, g_texSvarting);
 
     // Normals before the inversion: they stay those of the outer surface.
-    g_objGsphere.loadFromFile("data/objects/gsphere.obr");
+    g_objGsphere.loadFromFile(datafile::g_objGsphere);
     if (CMesh *mesh = meshOf(g_objGsphere, 0)) {
         mesh->scale(0.4f);
         mesh->computeNormals();
@@ -84,25 +59,25 @@ void loadObjects()
         mesh->setTexture(g_texTunnel);
     }
 
-    loadLit(g_objCube, "data/objects/cube.obr", 0.03f, g_texBlank);
+    loadLit(g_objCube, datafile::g_objCube, 0.03f, g_texBlank);
 
-    g_objHisphere.loadFromFile("data/objects/hisphere.obr");
+    g_objHisphere.loadFromFile(datafile::g_objHisphere);
     if (CMesh *mesh = meshOf(g_objHisphere, 0)) {
         mesh->scale(0.12f);
         mesh->computeNormals();
     }
 
-    loadLit(g_objHisphereMorph, "data/objects/hisphere.obr", 0.12f, g_texBlank);
+    loadLit(g_objHisphereMorph, datafile::g_objHisphereMorph, 0.12f, g_texBlank);
 
-    g_objBildegrid.loadFromFile("data/objects/bildegrid.obr");
+    g_objBildegrid.loadFromFile(datafile::g_objBildegrid);
     if (CMesh *mesh = meshOf(g_objBildegrid, 0)) {
         mesh->scale(0.007f);
         mesh->setTexture(g_texLogo);
     }
 
-    loadLit(g_objTonne, "data/objects/tonne.obr", 0.1f, g_texTonne);
+    loadLit(g_objTonne, datafile::g_objTonne, 0.1f, g_texTonne);
 
-    g_objRom.loadFromFile("data/objects/rom.obr");
+    g_objRom.loadFromFile(datafile::g_objRom);
     for (int i = 0; i < g_objRom.meshCount; ++i) {
         if (CMesh *mesh = meshOf(g_objRom, i)) {
             mesh->scale(0.1f);
@@ -115,7 +90,7 @@ void loadObjects()
             mesh->setTexture(romTextures[i]);
     }
 
-    g_objTunnel.loadFromFile("data/objects/tunnel.obr");
+    g_objTunnel.loadFromFile(datafile::g_objTunnel);
     if (CMesh *mesh = meshOf(g_objTunnel, 0)) {
         mesh->scale(0.05f);
         mesh->setTexture(g_texTunnel);

@@ -6,6 +6,9 @@ extern float g_time;
 extern float g_frameDelta;
 
 void renderFrame();
-// The timeline slot (1 to 7) whose open interval holds this demo time; 0 for none.
-int timelineSlot(float time);
+// The timeline's slots, in the order they are tested.
+enum class ETimelineSlot { None, Intro, Spheres, Tunnel, Barrels, Greetings, Room, End };
+// The first slot whose open interval holds this demo time; None for a time of
+// 0 or below, or exactly on a bound.
+ETimelineSlot timelineSlot(float time);
 void sceneEnd();

@@ -13,26 +13,26 @@ void sceneEnd()
     g_done = true;
 }
 
-int timelineSlot(float time)
+ETimelineSlot timelineSlot(float time)
 {
     // Open slots: a time exactly on a bound draws no scene. The bounds are
     // doubles but for the first, a float 0.
     const double t = time;
     if (t > 0.0f && t < 24.0)
-        return 1;
+        return ETimelineSlot::Intro;
     if (t > 24.0 && t < 39.3)
-        return 2;
+        return ETimelineSlot::Spheres;
     if (t > 39.3 && t < 69.8)
-        return 3;
+        return ETimelineSlot::Tunnel;
     if (t > 69.8 && t < 89.2)
-        return 4;
+        return ETimelineSlot::Barrels;
     if (t > 89.2 && t < 103.8)
-        return 5;
+        return ETimelineSlot::Greetings;
     if (t > 103.8 && t < 149.8)
-        return 6;
+        return ETimelineSlot::Room;
     if (t > 149.8)
-        return 7;
-    return 0;
+        return ETimelineSlot::End;
+    return ETimelineSlot::None;
 }
 
 void renderFrame()
@@ -44,13 +44,14 @@ void renderFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     switch (timelineSlot(g_time)) {
-    case 1: sceneIntro(); break;
-    case 2: sceneSpheres(); break;
-    case 3: sceneTunnel(); break;
-    case 4: sceneBarrels(); break;
-    case 5: sceneGreetings(); break;
-    case 6: sceneRoom(); break;
-    case 7: sceneEnd(); break;
+    case ETimelineSlot::Intro: sceneIntro(); break;
+    case ETimelineSlot::Spheres: sceneSpheres(); break;
+    case ETimelineSlot::Tunnel: sceneTunnel(); break;
+    case ETimelineSlot::Barrels: sceneBarrels(); break;
+    case ETimelineSlot::Greetings: sceneGreetings(); break;
+    case ETimelineSlot::Room: sceneRoom(); break;
+    case ETimelineSlot::End: sceneEnd(); break;
+    case ETimelineSlot::None: break;
     }
 
     glMatrixMode(GL_PROJECTION);

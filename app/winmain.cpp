@@ -2,6 +2,7 @@
 // message loop and teardown.
 #include "app/assets.h"
 #include "app/demo.h"
+#include "app/startup.h"
 #include "music/fmod.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -41,6 +42,48 @@ void setupLightAndMaterial()
     glMaterialfv(GL_FRONT, GL_DIFFUSE, materialDiffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, materialShininess);
 }
+}  // namespace
+
+bool createWindow(HINSTANCE instance)
+{
+    g_window = new CGLWindow();
+    return g_window->initWindow(800, 600, true, instance);
+}
+
+void setupFixedState()
+{
+    g_window->setupGL();
+    setupLightAndMaterial();
+}
+
+bool openMusic()
+{
+    return g_music.init(datafile::g_music);
+}
+
+void startClock()
+{
+    g_music.play();
+    g_timer.start();
+}
+
+int runMessageLoop()
+{
+    MSG msg;
+    while (!g_done) {
+        bool got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+        if (got && msg.message == WM_QUIT) {
+            g_done = true;
+            return static_cast<int>(msg.wParam);
+        }
+        renderFrame();
+        if (got) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return 0;
+}
 
 void destroyWindow()
 {
@@ -50,42 +93,21 @@ void destroyWindow()
         g_window = nullptr;
     }
 }
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     g_done = false;
-    // windowProc resizes through g_window while initWindow is still running.
-    g_window = new CGLWindow();
-    if (!g_window->initWindow(800, 600, true, instance)) {
+    if (!createWindow(instance)) {
         // Already reported in a message box; 150 s of music with no picture helps nobody.
         destroyWindow();
         return 1;
     }
-    g_window->setupGL();
-    setupLightAndMaterial();
+    setupFixedState();
     drawLoadingScreen();
-    g_music.init("data/music/velmora.mp3");
+    openMusic();
     loadAssets();
-    g_music.play();
-    g_timer.start();
-
-    int exitCode = 0;
-    MSG msg;
-    while (!g_done) {
-        bool got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
-        if (got && msg.message == WM_QUIT) {
-            g_done = true;
-            exitCode = static_cast<int>(msg.wParam);
-            break;
-        }
-        renderFrame();
-        if (got) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-
+    startClock();
+    const int exitCode = runMessageLoop();
     destroyWindow();
     return exitCode;
 }

@@ -27,47 +27,42 @@ void endOverlay()
     glPopMatrix();
 }
 
-void drawImageQuad(int x, int y, int w, int h, GLuint texture)
+namespace {
+// One textured quad in overlay pixels; the texture's t runs from tBottom at
+// the bottom edge to 1 - tBottom at the top.
+void drawTexturedQuad(int x, int y, int w, int h, GLuint texture, float tBottom)
 {
     const float left = static_cast<float>(x);
     const float bottom = static_cast<float>(y);
     const float right = static_cast<float>(x + w);
     const float top = static_cast<float>(y + h);
+    const float tTop = 1.0f - tBottom;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
+    glTexCoord2f(0.0f, tBottom);
     glVertex3f(left, bottom, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
+    glTexCoord2f(1.0f, tBottom);
     glVertex3f(right, bottom, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, tTop);
     glVertex3f(right, top, 0.0f);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(0.0f, tTop);
     glVertex3f(left, top, 0.0f);
     glEnd();
+}
+}  // namespace
+
+void drawImageQuad(int x, int y, int w, int h, GLuint texture)
+{
+    drawTexturedQuad(x, y, w, h, texture, 1.0f);
 }
 
 void drawBlendedImageQuad(int x, int y, int w, int h, GLuint texture)
 {
-    const float left = static_cast<float>(x);
-    const float bottom = static_cast<float>(y);
-    const float right = static_cast<float>(x + w);
-    const float top = static_cast<float>(y + h);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(left, bottom, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(right, bottom, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(right, top, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(left, top, 0.0f);
-    glEnd();
+    drawTexturedQuad(x, y, w, h, texture, 0.0f);
     glDisable(GL_BLEND);
 }
 

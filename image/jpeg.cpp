@@ -30,10 +30,15 @@ void exitToRecovery(j_common_ptr info)
     longjmp(reinterpret_cast<SErrorManager *>(info->err)->recovery, 1);
 }
 
-void reportUndecodable(const char *path)
+// Gives back what a failed decode took and reports the file; always false.
+bool refuse(jpeg_decompress_struct &info, JSAMPROW *rows, unsigned char *pixels, const char *path)
 {
+    free(rows);
+    free(pixels);
+    jpeg_destroy_decompress(&info);
     std::string text = std::string("Unable to decode ") + path;
     MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK);
+    return false;
 }
 }  // namespace
 
@@ -80,55 +85,34 @@ bool Cjpeg::loadFromStream(FILE *file, const char *path)
 
     info.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = exitToRecovery;
-    if (setjmp(errors.recovery)) {
-        free(rows);
-        free(pixels);
-        jpeg_destroy_decompress(&info);
-        reportUndecodable(path);
-        return false;
-    }
+    if (setjmp(errors.recovery))
+        return refuse(info, rows, pixels, path);
 
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
 
     const bool supported = info.num_components == 1 || info.num_components == 3;
-    if (!supported || info.image_width > kMaxSide || info.image_height > kMaxSide) {
-        jpeg_destroy_decompress(&info);
-        reportUndecodable(path);
-        return false;
-    }
+    if (!supported || info.image_width > kMaxSide || info.image_height > kMaxSide)
+        return refuse(info, rows, pixels, path);
     jpeg_start_decompress(&info);
-    if (info.output_components != info.num_components) {
-        jpeg_destroy_decompress(&info);
-        reportUndecodable(path);
-        return false;
-    }
+    if (info.output_components != info.num_components)
+        return refuse(info, rows, pixels, path);
 
     const int stride = static_cast<int>(info.output_width) * info.num_components;
     const JDIMENSION rowCount = info.output_height;
     pixels = static_cast<unsigned char *>(malloc(static_cast<size_t>(stride) * rowCount));
     rows = static_cast<JSAMPROW *>(malloc(sizeof(JSAMPROW) * rowCount));
-    if (!pixels || !rows) {
-        free(rows);
-        free(pixels);
-        jpeg_destroy_decompress(&info);
-        reportUndecodable(path);
-        return false;
-    }
+    if (!pixels || !rows)
+        return refuse(info, rows, pixels, path);
     for (JDIMENSION i = 0; i < rowCount; ++i) rows[i] = pixels + static_cast<size_t>(i) * stride;
 
     JDIMENSION n = 0;
     while (info.output_scanline < info.output_height) {
         JDIMENSION got = jpeg_read_scanlines(&info, rows + n, info.output_height - n);
-        if (got == 0) {
-            // Only a suspending source returns no rows; ours never should.
-            free(rows);
-            free(pixels);
-            jpeg_destroy_decompress(&info);
-            reportUndecodable(path);
-            return false;
-        }
+        // Only a suspending source returns no rows; ours never should.
+        if (got == 0)
+            return refuse(info, rows, pixels, path);
         n += got;
     }
     free(rows);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/stream.h"
+
 namespace {
 const char *const kCaption = "CTGA::loadImage()";
 const long kHeaderSize = 18;
@@ -13,16 +15,6 @@ const long kHeaderSize = 18;
 void reportCorrupt()
 {
     MessageBoxA(nullptr, "Corrupt TGA file", kCaption, MB_OK);
-}
-
-// Bytes between the current position and the end, or -1 if the stream cannot seek.
-long long bytesLeft(FILE *file)
-{
-    long here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-    long end = ftell(file);
-    if (end < 0 || fseek(file, here, SEEK_SET) != 0) return -1;
-    return static_cast<long long>(end) - here;
 }
 }  // namespace
 
@@ -46,7 +38,7 @@ bool CTGA::loadImage(const char *path)
 bool CTGA::loadFromStream(FILE *file, const char *path)
 {
     fileName = path;
-    long long left = bytesLeft(file);
+    const int64_t left = bytesLeft(file);
 
     unsigned char skipped[12];
     unsigned char header[6];

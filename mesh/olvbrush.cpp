@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "image/stream.h"
+
 namespace {
 const char *const kCaption = "COLVBrush::loadFromFile";
 const int64_t kVertexRecord = 20;
@@ -125,16 +127,6 @@ bool readMesh(CRecordReader &reader, CMesh &mesh, unsigned char *chunk)
     mesh.normals = new CVector[vertices];
     mesh.texCoords = new float[static_cast<size_t>(vertices) * 2];
     return readVertices(reader, mesh, chunk) && readFaces(reader, mesh, chunk);
-}
-
-// Bytes from the current position to the end, or -1 if the stream cannot seek.
-int64_t bytesLeft(FILE *file)
-{
-    const long here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-    const long end = ftell(file);
-    if (end < 0 || fseek(file, here, SEEK_SET) != 0) return -1;
-    return static_cast<int64_t>(end) - here;
 }
 
 void releaseMeshes(std::vector<CMesh *> &meshes)

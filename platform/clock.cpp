@@ -32,7 +32,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
         return FALSE;
     const SLayerSettings &settings = layerSettings();
     if (settings.virtualClock) {
-        count->QuadPart = frameStart(settings.presentedFrames, settings.frameRate);
+        count->QuadPart = frameStart(layer().session.presentedFrames, settings.frameRate);
         return TRUE;
     }
     timespec now;
@@ -44,5 +44,5 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
 
 void layerCountFrame()
 {
-    ++layerSettings().presentedFrames;
+    ++layer().session.presentedFrames;
 }

@@ -1,18 +1,10 @@
 // Device contexts, the pixel format and the one GL rendering context.
 #include "platform/layer.h"
 
-#include <GL/gl.h>
-
 namespace {
-struct SContext {
-    SDL_GLContext sdl = nullptr;
-    HWND currentOn = nullptr;  // window it is current on, or null
-};
-
-SContext &glContext()
+SGLContext &glContext()
 {
-    static SContext *context = new SContext;
-    return *context;
+    return layer().session.context;
 }
 
 bool isOurs(HGLRC context)
@@ -20,37 +12,22 @@ bool isOurs(HGLRC context)
     return context && reinterpret_cast<SDL_GLContext>(context) == glContext().sdl;
 }
 
-void setContextAttributes()
-{
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-}
-
-// No framebuffer objects: change the real mode instead, as the demo asked.
-void switchRealMode(SLayerWindow &window)
-{
-    if (layerSettings().offscreenVideo)
-        return;
-    SDL_DisplayMode wanted = {};
-    wanted.w = window.clientWidth;
-    wanted.h = window.clientHeight;
-    SDL_DisplayMode closest;
-    if (!SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window.sdl), &wanted, &closest))
-        return;
-    SDL_SetWindowDisplayMode(window.sdl, &closest);
-    SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN);
-}
-
 void releaseCurrent()
 {
-    SContext &context = glContext();
+    SGLContext &context = glContext();
     if (!context.currentOn)
         return;
     SDL_GL_MakeCurrent(nullptr, nullptr);
     context.currentOn = nullptr;
 }
 }  // namespace
+
+void layerSetGLAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
 
 HDC GetDC(HWND window)
 {
@@ -73,7 +50,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *descriptor)
         return FALSE;
     if (window->pixelFormat != 0)
         return window->pixelFormat == format ? TRUE : FALSE;
-    setContextAttributes();
+    layerSetGLAttributes();
     window->pixelFormat = format;
     return TRUE;
 }
@@ -81,7 +58,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *descriptor)
 HGLRC wglCreateContext(HDC dc)
 {
     SLayerWindow *window = layerFindWindow(layerWindowOfDc(dc));
-    SContext &context = glContext();
+    SGLContext &context = glContext();
     if (!window || window->pixelFormat == 0 || context.sdl)
         return nullptr;
     SDL_GLContext created = SDL_GL_CreateContext(window->sdl);
@@ -104,18 +81,17 @@ BOOL wglMakeCurrent(HDC dc, HGLRC handle)
     SLayerWindow *window = layerFindWindow(windowHandle);
     if (!window || window->pixelFormat == 0 || !isOurs(handle))
         return FALSE;
-    SContext &context = glContext();
+    SGLContext &context = glContext();
     if (SDL_GL_MakeCurrent(window->sdl, context.sdl) != 0)
         return FALSE;
     context.currentOn = windowHandle;
-    if (window->fullscreen && !layerFramebufferActive()) {
-        if (layerFramebufferCreate(window->clientWidth, window->clientHeight)) {
-            // What a fresh context on a window of the mode's size starts with.
-            glViewport(0, 0, window->clientWidth, window->clientHeight);
-            glScissor(0, 0, window->clientWidth, window->clientHeight);
-        } else {
-            switchRealMode(*window);
-        }
+    // Without framebuffer objects the frame is drawn straight into the
+    // window, unscaled; every GL the demo meets on Linux has them.
+    if (window->fullscreen && !layerFramebufferActive() &&
+        layerFramebufferCreate(window->clientWidth, window->clientHeight)) {
+        // What a fresh context on a window of the mode's size starts with.
+        glViewport(0, 0, window->clientWidth, window->clientHeight);
+        glScissor(0, 0, window->clientWidth, window->clientHeight);
     }
     return TRUE;
 }
@@ -124,15 +100,16 @@ BOOL wglDeleteContext(HGLRC handle)
 {
     if (!isOurs(handle))
         return FALSE;
-    SContext &context = glContext();
+    SGLContext &context = glContext();
     if (context.currentOn) {
         layerFramebufferDestroy();
         releaseCurrent();
     }
     SDL_GL_DeleteContext(context.sdl);
     layerFramebufferForget();
-    layerResetFrameFilter();
-    context = SContext();
+    // The scissor state of a skipped frame went with the context.
+    layer().session.frameSkip = SFrameSkip();
+    context = SGLContext();
     return TRUE;
 }
 
@@ -155,23 +132,9 @@ BOOL SwapBuffers(HDC dc)
 
 void layerDetachContext(HWND window)
 {
-    SContext &context = glContext();
+    SGLContext &context = glContext();
     if (context.currentOn != window)
         return;
     layerFramebufferDestroy();
     releaseCurrent();
-}
-
-void layerResetContext()
-{
-    SContext &context = glContext();
-    if (!context.sdl)
-        return;
-    if (context.currentOn)
-        layerFramebufferDestroy();
-    releaseCurrent();
-    SDL_GL_DeleteContext(context.sdl);
-    layerFramebufferForget();
-    layerResetFrameFilter();
-    context = SContext();
 }

@@ -5,12 +5,6 @@
 
 #include "platform/layer.h"
 
-SLayerDisplay &layerDisplay()
-{
-    static SLayerDisplay *display = new SLayerDisplay;
-    return *display;
-}
-
 BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNum, DEVMODEA *mode)
 {
     if (deviceName || modeNum != ENUM_CURRENT_SETTINGS || !mode)
@@ -36,7 +30,7 @@ BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNum, DEVMODEA *mode)
 
 LONG ChangeDisplaySettingsA(DEVMODEA *mode, DWORD flags)
 {
-    SLayerDisplay &display = layerDisplay();
+    SLayerDisplay &display = layer().session.display;
     if (!mode) {
         // Back to the desktop mode, which was never left.
         display = SLayerDisplay();
@@ -58,14 +52,9 @@ LONG ChangeDisplaySettingsA(DEVMODEA *mode, DWORD flags)
 int ShowCursor(BOOL show)
 {
     // Win32 keeps a display counter; the cursor shows while it is >= 0.
-    static int counter = 0;
+    int &counter = layer().cursorCounter;
     counter += show ? 1 : -1;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return counter;
-}
-
-void layerResetDisplay()
-{
-    layerDisplay() = SLayerDisplay();
 }

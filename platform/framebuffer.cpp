@@ -6,36 +6,10 @@
 #include "platform/layer.h"
 #include "platform/letterbox.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 namespace {
-struct SFramebufferApi {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-};
-
-struct SFramebuffer {
-    SFramebufferApi api;
-    GLuint framebuffer = 0;
-    GLuint color = 0;  // a texture, so that showing the frame can draw it scaled
-    GLuint depth = 0;
-    int width = 0;
-    int height = 0;
-};
-
 SFramebuffer &framebuffer()
 {
-    static SFramebuffer *state = new SFramebuffer;
-    return *state;
+    return layer().session.framebuffer;
 }
 
 template <typename T>
@@ -45,19 +19,18 @@ bool load(T &entry, const char *name)
     return entry != nullptr;
 }
 
-bool loadApi(SFramebufferApi &api, const char *suffix)
+bool loadApi(SFramebufferApi &api)
 {
-    const std::string s = suffix;
-    return load(api.genFramebuffers, ("glGenFramebuffers" + s).c_str()) &&
-           load(api.deleteFramebuffers, ("glDeleteFramebuffers" + s).c_str()) &&
-           load(api.bindFramebuffer, ("glBindFramebuffer" + s).c_str()) &&
-           load(api.framebufferRenderbuffer, ("glFramebufferRenderbuffer" + s).c_str()) &&
-           load(api.framebufferTexture2D, ("glFramebufferTexture2D" + s).c_str()) &&
-           load(api.checkFramebufferStatus, ("glCheckFramebufferStatus" + s).c_str()) &&
-           load(api.genRenderbuffers, ("glGenRenderbuffers" + s).c_str()) &&
-           load(api.deleteRenderbuffers, ("glDeleteRenderbuffers" + s).c_str()) &&
-           load(api.bindRenderbuffer, ("glBindRenderbuffer" + s).c_str()) &&
-           load(api.renderbufferStorage, ("glRenderbufferStorage" + s).c_str());
+    return load(api.genFramebuffers, "glGenFramebuffers") &&
+           load(api.deleteFramebuffers, "glDeleteFramebuffers") &&
+           load(api.bindFramebuffer, "glBindFramebuffer") &&
+           load(api.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           load(api.framebufferTexture2D, "glFramebufferTexture2D") &&
+           load(api.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+           load(api.genRenderbuffers, "glGenRenderbuffers") &&
+           load(api.deleteRenderbuffers, "glDeleteRenderbuffers") &&
+           load(api.bindRenderbuffer, "glBindRenderbuffer") &&
+           load(api.renderbufferStorage, "glRenderbufferStorage");
 }
 
 // Entry points can be returned for functions the context lacks, so the
@@ -68,9 +41,7 @@ bool loadApiForCurrentContext(SFramebufferApi &api)
     if (!version)
         return false;
     if (std::atoi(version) >= 3 || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
-        return loadApi(api, "");
-    if (SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object"))
-        return loadApi(api, "EXT");
+        return loadApi(api);
     return false;
 }
 
@@ -116,28 +87,14 @@ void drawPicture(const SFramebuffer &state, const SLetterbox &box)
     }
 }
 
-// The frame being drawn was not wanted by the host, and the scissor state
-// the empty box replaced.
-struct SFrameSkip {
-    bool skipping = false;
-    GLboolean scissorWas = GL_FALSE;
-    GLint boxWas[4] = {0, 0, 0, 0};
-};
-
-SFrameSkip &frameSkip()
-{
-    static SFrameSkip *state = new SFrameSkip;
-    return *state;
-}
-
 void sendFrameToHook(int width, int height)
 {
     const HostSwapHook &hook = layerSettings().swapHook;
-    if (!hook || width <= 0 || height <= 0 || frameSkip().skipping)
+    if (!hook || width <= 0 || height <= 0 || layer().session.frameSkip.skipping)
         return;
     // Kept from frame to frame: a frame is 2 MB.
-    static std::vector<unsigned char> *pixels = new std::vector<unsigned char>;
-    pixels->resize(static_cast<size_t>(width) * height * 4);
+    std::vector<unsigned char> &pixels = framebuffer().readBack;
+    pixels.resize(static_cast<size_t>(width) * height * 4);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -145,9 +102,9 @@ void sendFrameToHook(int width, int height)
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glPopClientAttrib();
-    hook(pixels->data(), width, height);
+    hook(pixels.data(), width, height);
 }
 
 }  // namespace
@@ -270,8 +227,8 @@ void layerPresent(SDL_Window *window, int clientWidth, int clientHeight)
 void layerFilterNextFrame()
 {
     const SLayerSettings &settings = layerSettings();
-    const bool skip = settings.frameFilter && !settings.frameFilter(settings.presentedFrames);
-    SFrameSkip &state = frameSkip();
+    const bool skip = settings.frameFilter && !settings.frameFilter(layer().session.presentedFrames);
+    SFrameSkip &state = layer().session.frameSkip;
     if (skip == state.skipping)
         return;
     if (skip) {
@@ -285,9 +242,4 @@ void layerFilterNextFrame()
             glDisable(GL_SCISSOR_TEST);
     }
     state.skipping = skip;
-}
-
-void layerResetFrameFilter()
-{
-    frameSkip() = SFrameSkip();
 }

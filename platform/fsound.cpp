@@ -17,17 +17,9 @@ const float kLayerVersion = 3.61f;
 // Small enough that sound and picture stay within a frame of each other.
 const int kOutputFrames = 512;
 
-struct SSound {
-    bool open = false;
-    std::vector<FSOUND_SAMPLE *> samples;
-};
-
-// Never destroyed: the demo's static music object closes the library from its
-// destructor, after function-local statics made later would be gone.
 SSound &sound()
 {
-    static SSound *state = new SSound;
-    return *state;
+    return layer().sound;
 }
 
 // SDL's stand-in drivers play nowhere: unless someone asked for one by name,

@@ -3,10 +3,10 @@
 
 #include "platform/layer.h"
 
-SLayerSettings &layerSettings()
+SLayer &layer()
 {
-    static SLayerSettings *settings = new SLayerSettings;
-    return *settings;
+    static SLayer *state = new SLayer;
+    return *state;
 }
 
 void hostUseVirtualClock(SFrameRate rate)
@@ -14,7 +14,7 @@ void hostUseVirtualClock(SFrameRate rate)
     SLayerSettings &settings = layerSettings();
     settings.virtualClock = true;
     settings.frameRate = rate;
-    settings.presentedFrames = 0;
+    layer().session.presentedFrames = 0;
 }
 
 void hostUseRealClock()
@@ -64,9 +64,13 @@ void hostSetSoundOutput(bool enabled)
 
 void hostReset()
 {
-    layerResetContext();
-    layerResetWindows();
-    layerResetMessages();
-    layerResetDisplay();
-    layerSettings().presentedFrames = 0;
+    SLayerSession &session = layer().session;
+    if (session.context.sdl)
+        wglDeleteContext(reinterpret_cast<HGLRC>(session.context.sdl));
+    // Straight to SDL: DestroyWindow would call the demo's window procedure.
+    if (session.window.handle)
+        SDL_DestroyWindow(session.window.sdl);
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    session = SLayerSession();
 }

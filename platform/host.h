@@ -28,8 +28,8 @@ using HostSwapHook = std::function<void(const unsigned char *rgba, int width, in
 void hostSetSwapHook(HostSwapHook hook);
 
 // Asked after every SwapBuffers whether the host wants the next frame, by its
-// index (frame 0, always drawn, is the first one presented since the clock or
-// the layer was last set up). A frame the host does not want is drawn under an
+// index (frame 0, always drawn, is the first one presented since the virtual
+// clock was set or the layer reset). A frame the host does not want is drawn under an
 // empty scissor box, so nothing is rasterised, and is not read back for the
 // swap hook. Only for a program whose every frame starts with a full clear and
 // that never uses the scissor test itself: its wanted frames then come out
@@ -53,6 +53,14 @@ void hostLeaveSignalsToHost();
 void hostSetSoundVersion(float version);
 // With output off, FSOUND_Init fails as if there were no device.
 void hostSetSoundOutput(bool enabled);
+
+// The headless start-up (platform/headless.cpp, linked as fjolbar_headless):
+// from before the static objects on, message boxes go to the standard error
+// stream unless a sink takes them. This runs the unchanged demo once on SDL's
+// offscreen driver and the virtual clock at `rate`, with no sound output;
+// onSwap sees every presented frame (that a frame filter, if set, wants).
+// Returns what WinMain returns.
+int hostRunHeadless(SFrameRate rate, HostSwapHook onSwap);
 
 // Drops every window, queued message and GL state of the layer, so that a
 // test can run WinMain again in the same process.

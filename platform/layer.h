@@ -1,22 +1,27 @@
-// State shared by the platform layer's own files. Every piece of state is
-// built on first use and never destroyed (a function-local static pointer),
-// because the demo's static objects call into the layer before main and
-// again from their destructors at exit.
+// State shared by the platform layer's own files: one record, built on first
+// use and never destroyed, because the demo's static objects call into the
+// layer before main and again from their destructors at exit.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "platform/fsound.h"
 #include "platform/host.h"
 #include "platform/win32.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 // What a host chose through host.h; hostReset keeps these.
 struct SLayerSettings {
     bool virtualClock = false;
     SFrameRate frameRate = {60, 1};
-    int64_t presentedFrames = 0;  // swaps since the clock or the layer was set up
     bool offscreenVideo = false;
     bool stderrBoxes = false;
     bool hostSignals = false;
@@ -26,7 +31,6 @@ struct SLayerSettings {
     float soundVersion = -1.0f;
     bool soundOutput = true;
 };
-SLayerSettings &layerSettings();
 
 // The one window the layer keeps, with its class and GL attachments.
 struct SLayerWindow {
@@ -39,7 +43,6 @@ struct SLayerWindow {
     int clientHeight = 0;
     int pixelFormat = 0;
 };
-SLayerWindow &layerWindow();
 // The live window for a handle, or null when it is not (or no longer) ours.
 SLayerWindow *layerFindWindow(HWND handle);
 HDC layerDcOf(HWND handle);
@@ -49,6 +52,8 @@ HWND layerWindowOfDc(HDC dc);
 // there is no real display (the offscreen and dummy drivers do not count as
 // one unless the host chose offscreen).
 bool layerVideoReady();
+// True when the environment names a desktop at all (X11 or Wayland).
+bool layerDesktopNamed();
 // True when a dialog can be shown at all.
 bool layerDialogPossible();
 
@@ -58,7 +63,103 @@ struct SLayerDisplay {
     int width = 0;
     int height = 0;
 };
-SLayerDisplay &layerDisplay();
+
+struct SWindowClass {
+    WNDPROC proc;
+    ATOM atom;
+};
+
+// The thread's message queue: posted messages and the quit flag.
+struct SMessageQueue {
+    std::deque<MSG> posted;
+    bool quitPending = false;
+    int quitCode = 0;
+    // The client size last reported with WM_SIZE, so that only real changes
+    // are reported again.
+    int reportedWidth = -1;
+    int reportedHeight = -1;
+};
+
+// The one GL rendering context.
+struct SGLContext {
+    SDL_GLContext sdl = nullptr;
+    HWND currentOn = nullptr;  // window it is current on, or null
+};
+
+// Framebuffer-object entry points of the current context.
+struct SFramebufferApi {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+};
+
+// The off-screen framebuffer behind the virtual full-screen mode.
+struct SFramebuffer {
+    SFramebufferApi api;
+    GLuint framebuffer = 0;
+    GLuint color = 0;  // a texture, so that showing the frame can draw it scaled
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> readBack;  // the frame for the swap hook
+};
+
+// The frame being drawn was not wanted by the host's frame filter, and the
+// scissor state the empty box replaced.
+struct SFrameSkip {
+    bool skipping = false;
+    GLboolean scissorWas = GL_FALSE;
+    GLint boxWas[4] = {0, 0, 0, 0};
+};
+
+// The sound library's output and the samples loaded through it.
+struct SSound {
+    bool open = false;
+    std::vector<FSOUND_SAMPLE *> samples;
+};
+
+// What hostReset drops: the window and everything made for it.
+struct SLayerSession {
+    std::map<std::string, SWindowClass> classes;
+    SLayerWindow window;
+    HWND focused = nullptr;
+    SLayerDisplay display;
+    SMessageQueue queue;
+    SGLContext context;
+    SFramebuffer framebuffer;
+    SFrameSkip frameSkip;
+    int64_t presentedFrames = 0;  // the frame index the clock and the filter go by
+};
+
+// Everything the layer keeps.
+struct SLayer {
+    SLayerSettings settings;  // the host's choices: a reset keeps them
+    // Closed by the music's static destructor, never by a reset.
+    SSound sound;
+    // Handles and atoms count on across resets, so a stale one never matches.
+    uintptr_t lastSerial = 0;
+    ATOM nextAtom = 0xC000;
+    int cursorCounter = 0;  // Win32 keeps one per thread, whatever the windows
+    SLayerSession session;
+};
+SLayer &layer();
+
+// Shorthands for the parts every file reaches for.
+inline SLayerSettings &layerSettings()
+{
+    return layer().settings;
+}
+inline SLayerWindow &layerWindow()
+{
+    return layer().session.window;
+}
 
 // Messages sent synchronously to the window's procedure.
 LRESULT layerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,9 +179,12 @@ void layerBlitFramebuffer(unsigned int target, int targetWidth, int targetHeight
 void layerFramebufferForget();
 // Hands the frame to the swap hook, then shows it on the window: scaled and
 // letterboxed from the framebuffer, or as drawn when there is none; nothing
-// is shown on the offscreen driver. Then counts the frame and asks the host's
-// frame filter about the next. Leaves the demo's GL state as it found it.
+// is shown on the offscreen driver. Leaves the demo's GL state as it found it.
 void layerPresent(SDL_Window *window, int clientWidth, int clientHeight);
+
+// The one pixel format (RGBA, double buffer, 16-bit depth) and the
+// compatibility profile, for the next window and context SDL makes.
+void layerSetGLAttributes();
 
 // Called while a window is destroyed: a context current on it is released
 // (with its off-screen framebuffer) but lives on until wglDeleteContext.
@@ -90,11 +194,3 @@ void layerDetachContext(HWND window);
 void layerCountFrame();
 // Applies the host's frame filter to the frame about to be drawn.
 void layerFilterNextFrame();
-
-// Used by hostReset.
-void layerResetMessages();
-void layerResetWindows();
-void layerResetContext();
-void layerResetDisplay();
-// The GL state it changed went with the context.
-void layerResetFrameFilter();

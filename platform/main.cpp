@@ -1,23 +1,13 @@
 // The program's entry point on this platform: checks for a display, then
 // hands over to the demo's WinMain.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
-
-namespace {
-bool hasDesktop()
-{
-    const char *x11 = std::getenv("DISPLAY");
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-}  // namespace
+#include "platform/layer.h"
 
 int main(int argc, char **argv)
 {
-    if (!hasDesktop()) {
+    if (!layerDesktopNamed()) {
         // The demo still starts, so that its own start-up reports the failure;
         // this line says why.
         std::fprintf(stderr,

@@ -1,7 +1,6 @@
 // MessageBoxA: the host's sink, else a modal dialog, else the standard error
 // stream when no dialog can be shown.
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/layer.h"
 
@@ -15,11 +14,7 @@ void writeToStderr(const char *text, const char *caption)
 
 bool layerDialogPossible()
 {
-    if (layerSettings().offscreenVideo)
-        return false;
-    const char *x11 = std::getenv("DISPLAY");
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return !layerSettings().offscreenVideo && layerDesktopNamed();
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)

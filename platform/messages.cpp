@@ -1,24 +1,11 @@
 // The thread's message queue: posted messages, the quit flag, messages sent
 // straight to a window procedure, and SDL's events turned into messages.
-#include <deque>
-
 #include "platform/layer.h"
 
 namespace {
-struct SQueue {
-    std::deque<MSG> posted;
-    bool quitPending = false;
-    int quitCode = 0;
-    // The client size last reported with WM_SIZE, so that only real changes
-    // are reported again.
-    int reportedWidth = -1;
-    int reportedHeight = -1;
-};
-
-SQueue &queue()
+SMessageQueue &queue()
 {
-    static SQueue *messages = new SQueue;
-    return *messages;
+    return layer().session.queue;
 }
 
 DWORD messageTime()
@@ -65,7 +52,7 @@ WPARAM virtualKeyOf(SDL_Keycode key)
 
 void postSize(HWND handle, int width, int height)
 {
-    SQueue &messages = queue();
+    SMessageQueue &messages = queue();
     if (width == messages.reportedWidth && height == messages.reportedHeight)
         return;
     layerPost(handle, WM_SIZE, 0, MAKELPARAM(width, height));
@@ -177,7 +164,7 @@ BOOL PeekMessageA(MSG *msg, HWND, UINT filterMin, UINT filterMax, UINT removeMsg
         if (takePosted(msg, filterMin, filterMax, remove))
             return TRUE;
     }
-    SQueue &messages = queue();
+    SMessageQueue &messages = queue();
     if (messages.quitPending && inFilter(WM_QUIT, filterMin, filterMax)) {
         *msg = MSG();
         msg->message = WM_QUIT;
@@ -206,19 +193,7 @@ LRESULT DispatchMessageA(const MSG *msg)
 
 void PostQuitMessage(int exitCode)
 {
-    SQueue &messages = queue();
+    SMessageQueue &messages = queue();
     messages.quitPending = true;
     messages.quitCode = exitCode;
-}
-
-void layerResetMessages()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SQueue &messages = queue();
-    messages.posted.clear();
-    messages.quitPending = false;
-    messages.quitCode = 0;
-    messages.reportedWidth = -1;
-    messages.reportedHeight = -1;
 }

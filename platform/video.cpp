@@ -1,6 +1,7 @@
 // Starting SDL's video subsystem, and telling a real display from SDL's
 // fallback drivers.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/layer.h"
@@ -11,6 +12,13 @@ bool isFallbackDriver(const char *driver)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 }  // namespace
+
+bool layerDesktopNamed()
+{
+    const char *x11 = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
 
 bool layerVideoReady()
 {

@@ -5,39 +5,21 @@
 #include "platform/layer.h"
 
 namespace {
-struct SWindowClass {
-    WNDPROC proc;
-    ATOM atom;
-};
-
 std::map<std::string, SWindowClass> &classes()
 {
-    static std::map<std::string, SWindowClass> *registered = new std::map<std::string, SWindowClass>;
-    return *registered;
+    return layer().session.classes;
 }
 
 // Handles count up and never repeat, so a stale one is never taken for the
 // current window. A window's DC is its handle with the low bit set.
-uintptr_t &lastSerial()
+HWND newHandle()
 {
-    static uintptr_t serial = 0;
-    return serial;
-}
-
-HWND handleForSerial(uintptr_t serial)
-{
-    return reinterpret_cast<HWND>(serial << 4);
+    return reinterpret_cast<HWND>(++layer().lastSerial << 4);
 }
 
 int dummyResource;
 char moduleMarker;
 }  // namespace
-
-SLayerWindow &layerWindow()
-{
-    static SLayerWindow *window = new SLayerWindow;
-    return *window;
-}
 
 SLayerWindow *layerFindWindow(HWND handle)
 {
@@ -87,8 +69,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA *windowClass)
     std::map<std::string, SWindowClass> &registered = classes();
     if (registered.count(windowClass->lpszClassName))
         return 0;
-    static ATOM nextAtom = 0xC000;
-    ATOM atom = nextAtom++;
+    ATOM atom = layer().nextAtom++;
     registered[windowClass->lpszClassName] = {windowClass->lpfnWndProc, atom};
     // SDL reads the X11 class of its windows when video starts, which the
     // demo does after registering: window managers (and xdotool) then find
@@ -129,15 +110,13 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     if (!layerVideoReady())
         return nullptr;
 
-    const SLayerDisplay &display = layerDisplay();
+    const SLayerDisplay &display = layer().session.display;
     const bool offscreen = layerSettings().offscreenVideo;
     const bool fullscreen = (style & WS_POPUP) && display.width > 0 && x == 0 && y == 0 &&
                             width == display.width && height == display.height;
 
-    // GL attributes only count when set before the window exists.
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // The buffers' sizes only count when set before the window exists.
+    layerSetGLAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullscreen && !offscreen)
@@ -162,7 +141,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     if (!sdl)
         return nullptr;
 
-    window.handle = handleForSerial(++lastSerial());
+    window.handle = newHandle();
     window.sdl = sdl;
     window.proc = found->second.proc;
     window.className = className;
@@ -203,7 +182,7 @@ BOOL SetForegroundWindow(HWND handle)
 
 HWND SetFocus(HWND handle)
 {
-    static HWND focused = nullptr;
+    HWND &focused = layer().session.focused;
     if (handle && !layerFindWindow(handle))
         return nullptr;
     HWND previous = layerFindWindow(focused) ? focused : nullptr;
@@ -232,13 +211,4 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM, LPARAM)
     if (message == WM_CLOSE)
         DestroyWindow(handle);
     return 0;
-}
-
-void layerResetWindows()
-{
-    SLayerWindow &window = layerWindow();
-    if (window.handle)
-        SDL_DestroyWindow(window.sdl);
-    window = SLayerWindow();
-    classes().clear();
 }

@@ -14,10 +14,25 @@ namespace {
 
 const int kCreditSize = 160;
 
-void drawCredit(int x, int y, GLuint texture)
-{
-    drawBlendedImageQuad(x, y, kCreditSize, kCreditSize, texture);
-}
+struct SCredit {
+    int x;
+    int y;
+    const GLuint *texture;
+};
+
+// Each group from its time on, in an overlay of its own.
+struct SCreditGroup {
+    double from;
+    int count;
+    SCredit credits[2];
+};
+
+const SCreditGroup kCreditGroups[] = {
+    {8.7, 1, {{25, 490, &g_texByQuenn}}},
+    {12.5, 1, {{420, 440, &g_texByTrosk}}},
+    {16.3, 2, {{500, 4, &g_texByPlimb}, {630, 430, &g_texByVarrik}}},
+    {20.1, 1, {{30, 7, &g_texByDorsel2}}},
+};
 
 } // namespace
 
@@ -31,25 +46,14 @@ void sceneIntro()
     drawImageQuad(0, 0, w, h, g_texLogo);
     endOverlay();
 
-    if (creditShown(g_time, 8.7)) {
+    for (const SCreditGroup &group : kCreditGroups) {
+        if (!creditShown(g_time, group.from))
+            continue;
         beginOverlay(w, h);
-        drawCredit(25, 490, g_texByQuenn);
-        endOverlay();
-    }
-    if (creditShown(g_time, 12.5)) {
-        beginOverlay(w, h);
-        drawCredit(420, 440, g_texByTrosk);
-        endOverlay();
-    }
-    if (creditShown(g_time, 16.3)) {
-        beginOverlay(w, h);
-        drawCredit(500, 4, g_texByPlimb);
-        drawCredit(630, 430, g_texByVarrik);
-        endOverlay();
-    }
-    if (creditShown(g_time, 20.1)) {
-        beginOverlay(w, h);
-        drawCredit(30, 7, g_texByDorsel2);
+        for (int i = 0; i < group.count; ++i) {
+            const SCredit &c = group.credits[i];
+            drawBlendedImageQuad(c.x, c.y, kCreditSize, kCreditSize, *c.texture);
+        }
         endOverlay();
     }
 

@@ -1,4 +1,5 @@
 // The loading picture, presented once while the start-up code loads the rest.
+#include "app/datafiles.h"
 #include "draw/overlay.h"
 #include "image/texture.h"
 #include "scenes/scenes.h"
@@ -8,7 +9,7 @@ GLuint g_texLoading = 0;
 
 void drawLoadingScreen()
 {
-    g_texLoading = loadJpegTexture("data/backgrounds/loading.jpg");
+    g_texLoading = loadJpegTexture(datafile::g_texLoading);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     beginOverlay(g_window->width, g_window->height);

@@ -15,11 +15,16 @@ float g_roomFadeAlpha = 0.0f;
 
 namespace {
 
-// Additive, every face, no depth: lit colour and material alpha 1 decide
-// what is added, not the current colour. Leaves culling on for good, drawn
-// or not, so the state after the scene does not depend on the sphere.
-void drawSphereAdditive(bool drawIt)
+// The sphere lifted to height y, turned about Y, then about X (degrees), and
+// drawn additively, every face, no depth: lit colour and material alpha 1
+// decide what is added, not the current colour. Leaves culling on for good,
+// drawn or not, so the state after the scene does not depend on the sphere.
+void drawSphereAdditive(float y, float aboutY, float aboutX, bool drawIt)
 {
+    glPushMatrix();
+    glTranslatef(0.0f, y, 0.0f);
+    glRotatef(aboutY, 0.0f, 1.0f, 0.0f);
+    glRotatef(aboutX, 1.0f, 0.0f, 0.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_DEPTH_TEST);
@@ -29,6 +34,7 @@ void drawSphereAdditive(bool drawIt)
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glPopMatrix();
 }
 
 // False when the sphere objects cannot be deformed; the sphere is then not
@@ -64,12 +70,7 @@ void openingBranch()
     g_objTonne.draw();
     glPopMatrix();
 
-    glPushMatrix();
-    glTranslatef(0.0f, -39.0f, 0.0f);
-    glRotatef(20.0f * t, 0.0f, 1.0f, 0.0f);
-    glRotatef(15.0f * t, 1.0f, 0.0f, 0.0f);
-    drawSphereAdditive(sphere);
-    glPopMatrix();
+    drawSphereAdditive(-39.0f, 20.0f * t, 15.0f * t, sphere);
 }
 
 void glowComposite(float s, int w, int h)
@@ -110,12 +111,7 @@ void glowBranch(float s, float R)
     glEnable(GL_TEXTURE_GEN_T);
     const bool sphere = deformMorph(3.0f * t);
 
-    glPushMatrix();
-    glTranslatef(0.0f, -10.0f, 0.0f);
-    glRotatef(70.0f * t, 0.0f, 1.0f, 0.0f);
-    glRotatef(55.0f * t, 1.0f, 0.0f, 0.0f);
-    drawSphereAdditive(sphere);
-    glPopMatrix();
+    drawSphereAdditive(-10.0f, 70.0f * t, 55.0f * t, sphere);
 
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
@@ -152,11 +148,11 @@ void sceneRoom()
     gluPerspective(70.0, 1.0, 1.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
 
-    // A float never equals the double 15.4: exactly one branch runs.
-    if (static_cast<double>(R) > 15.4)
-        glowBranch(s, R);
-    else if (static_cast<double>(R) < 15.4)
-        openingBranch();
+    switch (roomBranch(R)) {
+    case ERoomBranch::Glow: glowBranch(s, R); break;
+    case ERoomBranch::Opening: openingBranch(); break;
+    case ERoomBranch::None: break;
+    }
 
     // Half-extents 1 x 1: this projection spans +-0.70 at depth 1.
     if (static_cast<double>(g_time) > 145.0) {

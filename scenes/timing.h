@@ -98,43 +98,49 @@ inline int roomWaypointRow(float t)
     return -1;
 }
 
+// Each row's start position and its turns by a factor times the scene time
+// R, about Y first; a factor of 0 makes no turn.
+struct SRoomWaypoint {
+    float x;
+    float y;
+    float z;
+    float aboutY;
+    float aboutZ;
+};
+const SRoomWaypoint kRoomWaypoints[7] = {
+    {0.0f, -50.0f, -99.0f, 0.1f, 0.0f},  {10.0f, -60.0f, -69.0f, 0.5f, 0.0f},
+    {15.0f, -70.0f, -139.0f, 0.5f, 0.0f}, {2.0f, 2.0f, -149.0f, 0.0f, 0.1f},
+    {4.0f, -50.0f, -50.0f, 0.5f, 0.01f}, {12.0f, -40.0f, -59.0f, 0.3f, 0.0f},
+    {0.0f, -50.0f, -79.0f, 0.7f, 0.0f},
+};
+
 // The finale's waypoint eye for demo time t and scene time R; false when no
 // row holds t (the view then stays the identity).
 inline bool roomWaypointEye(float t, float R, CVector &eye)
 {
-    switch (roomWaypointRow(t)) {
-    case 0:
-        eye = CVector(0.0f, -50.0f, -99.0f);
-        rotateAboutY(eye, 0.1f * R);
-        return true;
-    case 1:
-        eye = CVector(10.0f, -60.0f, -69.0f);
-        rotateAboutY(eye, 0.5f * R);
-        return true;
-    case 2:
-        eye = CVector(15.0f, -70.0f, -139.0f);
-        rotateAboutY(eye, 0.5f * R);
-        return true;
-    case 3:
-        eye = CVector(2.0f, 2.0f, -149.0f);
-        rotateAboutZ(eye, 0.1f * R);
-        return true;
-    case 4:
-        eye = CVector(4.0f, -50.0f, -50.0f);
-        rotateAboutY(eye, 0.5f * R);
-        rotateAboutZ(eye, 0.01f * R);
-        return true;
-    case 5:
-        eye = CVector(12.0f, -40.0f, -59.0f);
-        rotateAboutY(eye, 0.3f * R);
-        return true;
-    case 6:
-        eye = CVector(0.0f, -50.0f, -79.0f);
-        rotateAboutY(eye, 0.7f * R);
-        return true;
-    default:
+    const int row = roomWaypointRow(t);
+    if (row < 0)
         return false;
-    }
+    const SRoomWaypoint &w = kRoomWaypoints[row];
+    eye = CVector(w.x, w.y, w.z);
+    if (w.aboutY != 0.0f)
+        rotateAboutY(eye, w.aboutY * R);
+    if (w.aboutZ != 0.0f)
+        rotateAboutZ(eye, w.aboutZ * R);
+    return true;
+}
+
+// The finale's two branches by its scene time R, in double precision: the glow
+// branch after 15.4 s, the opening one before. A float never equals the double
+// 15.4, so one of the two always runs.
+enum class ERoomBranch { None, Opening, Glow };
+inline ERoomBranch roomBranch(float R)
+{
+    if (static_cast<double>(R) > 15.4)
+        return ERoomBranch::Glow;
+    if (static_cast<double>(R) < 15.4)
+        return ERoomBranch::Opening;
+    return ERoomBranch::None;
 }
 
 // The finale's glow spread, between 1 and 11.

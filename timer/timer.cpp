@@ -5,6 +5,7 @@
 #include <fstream>
 #include <locale>
 
+#include "app/datafiles.h"
 #include "draw/overlay.h"
 #include "platform/platform.h"
 
@@ -39,7 +40,7 @@ void CTimer::start()
 
 bool CTimer::loadPoints()
 {
-    std::ifstream file("data/flashpoints");
+    std::ifstream file(datafile::g_timer);
     if (!file) {
         MessageBoxA(nullptr, "Unable to open flashpoints", "CTimer::loadPoints", MB_OK);
         return false;

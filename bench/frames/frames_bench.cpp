@@ -24,18 +24,20 @@
 
 #include "app/assets.h"
 #include "app/demo.h"
+#include "app/startup.h"
 #include "music/fmod.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
-#include "window/glwindow.h"
+#include "scenes/timing.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Before the demo's static objects, which read the flash list.
 struct SProcessStart {
-    SProcessStart() : at(Clock::now()) { hostUseStderrMessageBoxes(); }
+    SProcessStart() : at(Clock::now()) {}
     Clock::time_point at;
 };
 __attribute__((init_priority(101))) SProcessStart g_processStart;
@@ -114,19 +116,22 @@ void *allocate(std::size_t size)
     return p;
 }
 
+// One row per timeline slot, in the slots' order, and one for the finale's
+// glow branch, which costs very differently from its opening.
 const char *const kSceneNames[] = {"none (t <= 0 or on a bound)", "intro", "spheres", "tunnel",
                                    "barrels", "greetings", "room: opening", "end",
                                    "room: glow branch"};
 const int kSceneSlots = 9;
+const int kGlowBranchRow = 8;
 
-// The timeline's slot for demo time t; the finale's two branches cost very
-// differently, so the glow branch counts as a slot of its own.
+// The row of the frame just drawn at demo time t.
 int sceneOf(float t)
 {
-    const int slot = timelineSlot(t);
-    if (slot == 6 && static_cast<double>(g_roomClock - g_frameDelta) > 15.4)
-        return 8;
-    return slot;
+    const ETimelineSlot slot = timelineSlot(t);
+    // The finale's clock has already moved on by this frame's delta.
+    if (slot == ETimelineSlot::Room && roomBranch(g_roomClock - g_frameDelta) == ERoomBranch::Glow)
+        return kGlowBranchRow;
+    return static_cast<int>(slot);
 }
 
 double percentile(std::vector<double> v, double q)
@@ -148,10 +153,7 @@ int runFrames()
     Clock::time_point last;
     const Clock::time_point runStart = Clock::now();
 
-    hostUseOffscreenVideo(true);
-    hostUseVirtualClock({60, 1});
-    hostSetSoundOutput(false);
-    hostSetSwapHook([&](const unsigned char *, int, int) {
+    const int status = hostRunHeadless({60, 1}, [&](const unsigned char *, int, int) {
         const Clock::time_point now = Clock::now();
         if (swaps == 1)
             firstFrameMs = msBetween(g_processStart.at, now);
@@ -166,8 +168,6 @@ int runFrames()
         ++swaps;
         last = Clock::now();
     });
-    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
-    hostSetSwapHook(nullptr);
 
     double total = 0.0;
     size_t frames = 0;
@@ -259,13 +259,12 @@ int runStartup()
     hostSetSoundOutput(true);
 
     const Clock::time_point t0 = Clock::now();
-    g_window = new CGLWindow();
-    g_window->initWindow(800, 600, true, GetModuleHandleA(nullptr));
-    g_window->setupGL();
+    createWindow(GetModuleHandleA(nullptr));
+    setupFixedState();
     const Clock::time_point t1 = Clock::now();
     drawLoadingScreen();
     const Clock::time_point t2 = Clock::now();
-    const bool music = g_music.init("data/music/velmora.mp3");
+    const bool music = openMusic();
     const Clock::time_point t3 = Clock::now();
     loadTextures();
     const Clock::time_point t4 = Clock::now();
@@ -275,7 +274,7 @@ int runStartup()
     std::printf("start-up (ms), the demo's calls in the demo's order:\n");
     std::printf("  before WinMain (static objects, flash list): %8.1f\n",
                 msBetween(g_processStart.at, t0));
-    std::printf("  window and fixed GL state:                   %8.1f\n", msBetween(t0, t1));
+    std::printf("  window, fixed GL state, light and material:  %8.1f\n", msBetween(t0, t1));
     std::printf("  loading screen (one JPEG, one frame):        %8.1f\n", msBetween(t1, t2));
     std::printf("  music (%s):                  %8.1f\n", music ? "track decoded " : "init failed   ",
                 msBetween(t2, t3));
@@ -284,20 +283,15 @@ int runStartup()
     std::printf("  total to the clock's start:                  %8.1f\n",
                 msBetween(g_processStart.at, t5));
     g_music.close();
-    g_window->killWindow();
-    delete g_window;
-    g_window = nullptr;
+    destroyWindow();
     return 0;
 }
 
 int runAllocations()
 {
-    hostUseOffscreenVideo(true);
-    hostUseVirtualClock({60, 1});
-    hostSetSoundOutput(false);
     prepareAllocationWatch();
     g_watchAllocations = true;
-    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    const int status = hostRunHeadless({60, 1}, nullptr);
     g_watchAllocations = false;
 
     std::printf("operator new calls during the timeline's frames (60 fps, no swap hook):\n");

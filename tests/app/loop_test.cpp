@@ -1,11 +1,12 @@
 // The message loop driven through the real platform layer, with the offscreen
 // driver and the virtual clock: each case is its own process (see CMakeLists).
-#include <gtest/gtest.h>
+#include <vector>
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "app/demo.h"
-#include "support/demo_run.h"
+#include "platform/host.h"
 
 namespace {
 void pushKey(SDL_Keycode key)
@@ -25,82 +26,65 @@ void pushQuit()
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-// Swap 0 is the loading screen; swaps 1, 2, ... are the timeline's frames.
-struct SRun {
-    int swaps = 0;
-    float lastTime = 0.0f;
+// An event pushed while the frame numbered `atSwap` is presented (swap 0 is
+// the loading screen; 1, 2, ... the timeline's frames). Key 0 closes the window.
+struct SPush {
+    int atSwap;
+    SDL_Keycode key;
 };
+
+struct SLoopCase {
+    const char *name;
+    std::vector<SPush> pushes;
+    int swaps;  // presented in all
+};
+
+const SLoopCase kLoopCases[] = {
+    // The pass that takes the key renders one frame, the next takes WM_QUIT and renders none.
+    {"EscapeEndsAfterOneMoreFrame", {{10, SDLK_ESCAPE}}, 12},
+    {"OtherKeysDoNotEndIt", {{5, SDLK_a}, {5, SDLK_SPACE}, {40, SDLK_ESCAPE}}, 42},
+    {"ClosingTheWindowEndsItTheSameWay", {{20, 0}}, 22},
+    // Queued before the assets load: then one frame each for a, b and Escape.
+    {"KeysQueuedDuringLoadingAreHandledOnePerFrame", {{0, SDLK_a}, {0, SDLK_b}, {0, SDLK_ESCAPE}}, 4},
+};
+
+class LoopWithEvents : public testing::TestWithParam<SLoopCase> {};
 }  // namespace
 
-TEST(Loop, EscapeEndsAfterOneMoreFrame)
+TEST_P(LoopWithEvents, EndsAfterTheFramesItShould)
 {
-    SRun run;
-    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
-        if (run.swaps == 10)
-            pushKey(SDLK_ESCAPE);
-        run.swaps++;
-    });
-    EXPECT_EQ(result, 0);
-    // The pass that takes the key renders one frame, the next takes WM_QUIT and renders none.
-    EXPECT_EQ(run.swaps, 12);
-}
-
-TEST(Loop, OtherKeysDoNotEndIt)
-{
-    SRun run;
-    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
-        if (run.swaps == 5)
-            pushKey(SDLK_a);
-        if (run.swaps == 5)
-            pushKey(SDLK_SPACE);
-        if (run.swaps == 40)
-            pushKey(SDLK_ESCAPE);
-        run.swaps++;
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(run.swaps, 42);
-}
-
-TEST(Loop, ClosingTheWindowEndsItTheSameWay)
-{
-    SRun run;
-    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
-        if (run.swaps == 20)
-            pushQuit();
-        run.swaps++;
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(run.swaps, 22);
-}
-
-TEST(Loop, KeysQueuedDuringLoadingAreHandledOnePerFrame)
-{
-    SRun run;
-    int result = runDemoVirtual(60, [&](const unsigned char *, int, int) {
-        // The loading screen is presented before the assets load.
-        if (run.swaps == 0) {
-            pushKey(SDLK_a);
-            pushKey(SDLK_b);
-            pushKey(SDLK_ESCAPE);
+    const SLoopCase &c = GetParam();
+    int swaps = 0;
+    int result = hostRunHeadless({60, 1}, [&](const unsigned char *, int, int) {
+        for (const SPush &push : c.pushes) {
+            if (push.atSwap != swaps)
+                continue;
+            if (push.key == 0)
+                pushQuit();
+            else
+                pushKey(push.key);
         }
-        run.swaps++;
+        swaps++;
     });
     EXPECT_EQ(result, 0);
-    // Loading screen, then one frame each for a, b and Escape.
-    EXPECT_EQ(run.swaps, 4);
+    EXPECT_EQ(swaps, c.swaps);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loop, LoopWithEvents, testing::ValuesIn(kLoopCases),
+                         [](const testing::TestParamInfo<SLoopCase> &info) { return info.param.name; });
 
 TEST(Loop, TimelineEndsByItself)
 {
-    SRun run;
-    int result = runDemoVirtual(4, [&](const unsigned char *, int, int) {
-        run.lastTime = g_time;
-        run.swaps++;
+    int swaps = 0;
+    float lastTime = 0.0f;
+    int result = hostRunHeadless({4, 1}, [&](const unsigned char *, int, int) {
+        lastTime = g_time;
+        swaps++;
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(g_done);
     // The first frame past 149.8 s is still presented, and is the last.
-    EXPECT_GT(run.lastTime, 149.8);
-    EXPECT_LT(run.lastTime, 149.8 + 0.25 + 1e-3);
-    EXPECT_EQ(run.swaps, 1 + 601);
+    EXPECT_GT(lastTime, 149.8);
+    EXPECT_LT(lastTime, 149.8 + 0.25 + 1e-3);
+    EXPECT_EQ(swaps, 1 + 601);
 }

@@ -159,8 +159,10 @@ interrupt)
   grep -q "holds the .* frames captured so far" "$work/err" || fail "it does not say what the video holds"
   ffmpeg -v error -i "$work/v.mp4" -f null - 2>"$work/decode" || fail "the video does not decode"
   [ -s "$work/decode" ] && fail "decoding the video complains: $(head -n 2 "$work/decode")"
-  length=$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$work/v.mp4")
-  awk "BEGIN { exit !($length > 0.5 && $length < 59) }" || fail "the video lasts $length s"
+  said=$(sed -n 's/.*holds the \([0-9]*\) frames.*/\1/p' "$work/err")
+  decoded=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+            -of default=nw=1:nk=1 "$work/v.mp4")
+  [ "$said" -ge 1 ] && [ "$decoded" = "$said" ] || fail "it says $said frames, the video has $decoded"
 
   start --frames "$work/f" --until 60
   wait_for test -e "$work/f/000010.png"

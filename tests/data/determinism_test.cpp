@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "app/datafiles.h"
 
 namespace fs = std::filesystem;
 
@@ -25,16 +28,21 @@ TEST(Generator, TwoRunsGiveIdenticalBytes)
     const fs::path a = base / "a", b = base / "b";
     ASSERT_EQ(std::system((std::string(FJOLBAR_DATAGEN) + " " + a.string() + " >/dev/null").c_str()), 0);
     ASSERT_EQ(std::system((std::string(FJOLBAR_DATAGEN) + " " + b.string() + " >/dev/null").c_str()), 0);
-    int files = 0;
+    std::set<std::string> listed;
+    for (const SDataFile &file : kDataFiles)
+        if (file.path)
+            listed.insert(fs::path(file.path).lexically_relative("data").string());
+    std::set<std::string> files;
     for (const auto &entry : fs::recursive_directory_iterator(a)) {
         if (!entry.is_regular_file())
             continue;
         const fs::path other = b / fs::relative(entry.path(), a);
         ASSERT_TRUE(fs::exists(other)) << other;
         EXPECT_TRUE(contents(entry.path()) == contents(other)) << fs::relative(entry.path(), a);
-        ++files;
+        files.insert(fs::relative(entry.path(), a).string());
     }
-    EXPECT_EQ(files, 33); // 23 pictures, 8 objects, the track and the flash times
+    // Every file the demo reads, and nothing else.
+    EXPECT_EQ(files, listed);
     fs::remove_all(base);
 }
 

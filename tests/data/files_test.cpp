@@ -1,11 +1,17 @@
-// Every picture of the data set opens through the demo's own readers at the
-// expected power-of-two size and depth, and in an independent tool as well.
+// Every picture the demo reads opens through the demo's own readers with
+// power-of-two sides and the expected depth, and in an independent tool at the
+// same size.
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
+#include "tests/support/command.h"
 #include "image/jpeg.h"
 #include "image/tga.h"
 
@@ -13,76 +19,99 @@ namespace {
 
 struct SImageCase {
     const char *path;
-    int width;
-    int height;
     bool tga; // 32-bit TGA with alpha; otherwise a colour JPEG
 };
 
-const SImageCase kImages[] = {
-    {"data/backgrounds/loading.jpg", 1024, 512, false}, {"data/backgrounds/logo.jpg", 1024, 512, false},
-    {"data/backgrounds/jente.jpg", 1024, 512, false},    {"data/textures/blank.jpg", 64, 64, false},
-    {"data/textures/tonne.jpg", 512, 256, false},        {"data/textures/tvegg.jpg", 512, 256, false},
-    {"data/textures/vegg.jpg", 256, 256, false},         {"data/textures/tak.jpg", 256, 256, false},
-    {"data/textures/gulv.jpg", 256, 256, false},         {"data/textures/tunnel.jpg", 256, 256, false},
-    {"data/textures/svarting.jpg", 256, 256, false},     {"data/textures/tunnel_overlay.jpg", 1024, 512, false},
-    {"data/textures/greet_brimvale.tga", 512, 256, true}, {"data/textures/greet_ostinak.tga", 512, 256, true},
-    {"data/textures/greet_fjellbo.tga", 512, 256, true}, {"data/textures/greet_kestral9.tga", 512, 256, true},
-    {"data/textures/by_trosk.tga", 256, 256, true},      {"data/textures/by_plimb.tga", 256, 256, true},
-    {"data/textures/by_dorsel.tga", 256, 256, true},     {"data/textures/by_quenn.tga", 256, 256, true},
-    {"data/textures/by_varrik.tga", 256, 256, true},     {"data/textures/klosser_overlay.tga", 1024, 512, true},
-    {"data/textures/tonner_overlay.tga", 1024, 512, true},
+// Every picture of the demo's list, each once.
+std::vector<SImageCase> listedImages()
+{
+    std::vector<SImageCase> images;
+    std::set<std::string> seen;
+    for (const SDataFile &file : kDataFiles) {
+        const bool picture = file.kind == EDataKind::Jpeg || file.kind == EDataKind::Tga;
+        if (picture && seen.insert(file.path).second)
+            images.push_back({file.path, file.kind == EDataKind::Tga});
+    }
+    return images;
+}
+
+const std::vector<SImageCase> kImages = listedImages();
+
+bool powerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// What the demo's own reader makes of a picture.
+struct SDecoded {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
+    int clear = 0; // pixels fully see-through
+    int solid = 0; // pixels opaque
 };
 
-std::string run(const std::string &command)
+SDecoded decode(const SImageCase &c)
 {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
+    SDecoded d;
+    if (c.tga) {
+        auto tga = std::make_unique<CTGA>();
+        d.ok = tga->loadImage(c.path);
+        d.width = tga->width;
+        d.height = tga->height;
+        d.bpp = tga->bpp;
+        for (int i = 0; d.ok && d.bpp == 32 && i < tga->width * tga->height; ++i) {
+            d.clear += tga->data[i * 4 + 3] == 0;
+            d.solid += tga->data[i * 4 + 3] == 255;
+        }
+    } else {
+        auto jpeg = std::make_unique<Cjpeg>();
+        d.ok = jpeg->loadImage(c.path);
+        d.width = jpeg->width;
+        d.height = jpeg->height;
+        d.bpp = jpeg->bpp;
+    }
+    return d;
 }
 
 class ImageFiles : public ::testing::TestWithParam<SImageCase> {};
 
-TEST_P(ImageFiles, OpensInTheDemoReaderAtItsSize)
+TEST_P(ImageFiles, OpensInTheDemoReaderWithPowerOfTwoSides)
 {
     const SImageCase &c = GetParam();
+    const SDecoded d = decode(c);
+    ASSERT_TRUE(d.ok);
+    EXPECT_TRUE(powerOfTwo(d.width) && powerOfTwo(d.height)) << d.width << "x" << d.height;
+    EXPECT_EQ(d.bpp, c.tga ? 32 : 24);
     if (c.tga) {
-        auto tga = std::make_unique<CTGA>();
-        ASSERT_TRUE(tga->loadImage(c.path));
-        EXPECT_EQ(tga->width, c.width);
-        EXPECT_EQ(tga->height, c.height);
-        EXPECT_EQ(tga->bpp, 32);
         // Real alpha: some pixels fully see-through, some opaque.
-        int clear = 0, solid = 0;
-        for (int i = 0; i < tga->width * tga->height; ++i) {
-            clear += tga->data[i * 4 + 3] == 0;
-            solid += tga->data[i * 4 + 3] == 255;
-        }
-        EXPECT_GT(clear, 0);
-        EXPECT_GT(solid, 0);
-    } else {
-        auto jpeg = std::make_unique<Cjpeg>();
-        ASSERT_TRUE(jpeg->loadImage(c.path));
-        EXPECT_EQ(jpeg->width, c.width);
-        EXPECT_EQ(jpeg->height, c.height);
-        EXPECT_EQ(jpeg->bpp, 24);
+        EXPECT_GT(d.clear, 0);
+        EXPECT_GT(d.solid, 0);
     }
 }
 
-TEST_P(ImageFiles, OpensInAnIndependentTool)
+TEST_P(ImageFiles, OpensInAnIndependentToolAtTheSameSize)
 {
     const SImageCase &c = GetParam();
-    const std::string expected =
-        std::string(c.tga ? "TGA" : "JPEG") + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + "\n";
-    EXPECT_EQ(run(std::string("identify -format '%m %wx%h\\n' '") + c.path + "' 2>&1"), expected);
+    const SDecoded d = decode(c);
+    ASSERT_TRUE(d.ok);
+    const std::string expected = std::string(c.tga ? "TGA" : "JPEG") + " " + std::to_string(d.width) + "x" +
+                                 std::to_string(d.height) + "\n";
+    EXPECT_EQ(runCommand(std::string("identify -format '%m %wx%h\\n' '") + c.path + "' 2>&1"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSet, ImageFiles, ::testing::ValuesIn(kImages));
+// Named by path: "data/textures/tak.jpg" runs as textures_tak_jpg.
+std::string caseName(const testing::TestParamInfo<SImageCase> &info)
+{
+    std::string name = std::string(info.param.path).substr(5);
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, ImageFiles, ::testing::ValuesIn(kImages), caseName);
 
 // The TGAs lie with their bottom row first: the descriptor's origin bit is clear.
 TEST(ImageFiles, TgaDescriptorSaysBottomRowFirst)

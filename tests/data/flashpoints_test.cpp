@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
 #include "timer/timer.h"
 #include "tools/datagen/beatgrid.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 std::vector<float> readFlashes()
 {
-    std::ifstream file("data/flashpoints");
+    std::ifstream file(datafile::g_timer);
     CTimer reader;
     reader.flashPoints.clear();
     reader.readPoints(file);
@@ -21,7 +22,7 @@ std::vector<float> readFlashes()
 
 TEST(Flashpoints, ReadWholeSortedAndInsideTheTimeline)
 {
-    std::ifstream file("data/flashpoints");
+    std::ifstream file(datafile::g_timer);
     ASSERT_TRUE(file.good());
     int lines = 0;
     std::string line;

@@ -2,9 +2,11 @@
 // expect, and are shaped for the scale and camera of the scene that shows them.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
 #include "draw/camera.h"
 #include "mesh/olvbrush.h"
 #include "tools/datagen/shapes.h"
@@ -57,27 +59,25 @@ float outwardShare(const CMesh &m, CVector centre, bool radialInXyOnly = false)
     return float(outward) / float(std::max(1, m.faceCount));
 }
 
-struct SObjectCase {
-    const char *path;
-    int meshCount;
-};
-
-const SObjectCase kObjects[] = {{"data/objects/spikie.obr", 1},  {"data/objects/gsphere.obr", 1},
-                                {"data/objects/cube.obr", 1},    {"data/objects/hisphere.obr", 1},
-                                {"data/objects/bildegrid.obr", 1}, {"data/objects/tonne.obr", 1},
-                                {"data/objects/rom.obr", 4},     {"data/objects/tunnel.obr", 1}};
+// Mesh counts the scenes expect: the room textures four meshes, the rest use one.
+int expectedMeshes(const char *path)
+{
+    return std::string(path) == datafile::g_objRom ? 4 : 1;
+}
 
 TEST(Objects, LoadWithTheirMeshCountsAndValidIndices)
 {
-    for (const SObjectCase &c : kObjects) {
+    for (const SDataFile &file : kDataFiles) {
+        if (file.kind != EDataKind::Object)
+            continue;
         COLVBrush brush;
-        ASSERT_TRUE(brush.loadFromFile(c.path)) << c.path;
-        ASSERT_EQ(brush.meshCount, c.meshCount) << c.path;
+        ASSERT_TRUE(brush.loadFromFile(file.path)) << file.path;
+        ASSERT_EQ(brush.meshCount, expectedMeshes(file.path)) << file.path;
         for (int i = 0; i < brush.meshCount; ++i) {
             const CMesh &m = *brush.meshes[i];
-            EXPECT_GT(m.faceCount, 0) << c.path;
+            EXPECT_GT(m.faceCount, 0) << file.path;
             for (int k = 0; k < m.faceCount * 3; ++k)
-                ASSERT_TRUE(m.faces[k] >= 0 && m.faces[k] < m.vertexCount) << c.path;
+                ASSERT_TRUE(m.faces[k] >= 0 && m.faces[k] < m.vertexCount) << file.path;
         }
     }
 }
@@ -86,18 +86,18 @@ TEST(Objects, LoadWithTheirMeshCountsAndValidIndices)
 // turns their normals inward; the room's panels all face into the room.
 TEST(Objects, WindingFacesTheWayTheScenesLookAtThem)
 {
-    const char *closed[] = {"data/objects/spikie.obr", "data/objects/gsphere.obr", "data/objects/cube.obr",
-                            "data/objects/hisphere.obr"};
+    const char *closed[] = {datafile::g_objSpikie, datafile::g_objGsphere, datafile::g_objCube,
+                            datafile::g_objHisphere};
     for (const char *path : closed) {
         COLVBrush brush;
         load(brush, path, 1.0f);
         EXPECT_EQ(outwardShare(*brush.meshes[0], CVector()), 1.0f) << path;
     }
     COLVBrush tunnel;
-    load(tunnel, "data/objects/tunnel.obr", 1.0f);
+    load(tunnel, datafile::g_objTunnel, 1.0f);
     EXPECT_EQ(outwardShare(*tunnel.meshes[0], CVector(), true), 1.0f);
     COLVBrush room;
-    load(room, "data/objects/rom.obr", 1.0f);
+    load(room, datafile::g_objRom, 1.0f);
     const CVector middle(0, 0, (kRoomCeilingZ + kRoomFloorZ) / 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(outwardShare(*room.meshes[i], middle), 0.0f) << "room mesh " << i;
@@ -106,7 +106,7 @@ TEST(Objects, WindingFacesTheWayTheScenesLookAtThem)
 TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
 {
     COLVBrush spikie;
-    load(spikie, "data/objects/spikie.obr", 0.005f);
+    load(spikie, datafile::g_objSpikie, 0.005f);
     const SBox b = bounds(*spikie.meshes[0]);
     // Centred 2 in front of the eye: tips within 1 keep clear of the near plane at 1.
     EXPECT_LT(b.maxRadius, 1.0f);
@@ -116,7 +116,7 @@ TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
 TEST(Objects, GsphereSurroundsTheSpheresCamera)
 {
     COLVBrush gsphere;
-    load(gsphere, "data/objects/gsphere.obr", 0.4f);
+    load(gsphere, datafile::g_objGsphere, 0.4f);
     const CMesh &m = *gsphere.meshes[0];
     float nearest = 1e30f;
     for (int i = 0; i < m.vertexCount; ++i) {
@@ -130,7 +130,7 @@ TEST(Objects, GsphereSurroundsTheSpheresCamera)
 TEST(Objects, TunnelIsSymmetricAndLongerThanTheView)
 {
     COLVBrush tunnel;
-    load(tunnel, "data/objects/tunnel.obr", 0.05f);
+    load(tunnel, datafile::g_objTunnel, 0.05f);
     const SBox b = bounds(*tunnel.meshes[0]);
     EXPECT_FLOAT_EQ(b.lo[2], -b.hi[2]);
     EXPECT_FLOAT_EQ(b.lo[0], -b.hi[0]);
@@ -142,7 +142,7 @@ TEST(Objects, TunnelIsSymmetricAndLongerThanTheView)
 TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
 {
     COLVBrush cube;
-    load(cube, "data/objects/cube.obr", 0.03f);
+    load(cube, datafile::g_objCube, 0.03f);
     const SBox b = bounds(*cube.meshes[0]);
     const float half = b.hi[0];
     // Neighbours on the helix: 31.4 degrees apart at radius 7, and 5 apart in z.
@@ -154,7 +154,7 @@ TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
 TEST(Objects, HisphereHasAFewThousandVerticesAndRadiusNearTwelve)
 {
     COLVBrush sphere;
-    load(sphere, "data/objects/hisphere.obr", 0.12f);
+    load(sphere, datafile::g_objHisphere, 0.12f);
     const CMesh &m = *sphere.meshes[0];
     EXPECT_GE(m.vertexCount, 2000);
     EXPECT_LE(m.vertexCount, 6000);
@@ -177,7 +177,7 @@ class RoomTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        load(room, "data/objects/rom.obr", 0.1f);
+        load(room, datafile::g_objRom, 0.1f);
         for (int i = 0; i < room.meshCount; ++i) {
             const SBox m = bounds(*room.meshes[i]);
             for (int k = 0; k < 3; ++k) {
@@ -240,7 +240,7 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
 TEST_F(RoomTest, BarrelsStandOnTheFloor)
 {
     COLVBrush tonne;
-    load(tonne, "data/objects/tonne.obr", 0.1f);
+    load(tonne, datafile::g_objTonne, 0.1f);
     const SBox b = bounds(*tonne.meshes[0]);
     // The finale puts each barrel's origin at z 80 of the room's frame, where +z is down.
     EXPECT_NEAR(80.0f + b.hi[2], box.hi[2], 0.5f);

@@ -9,22 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
+#include "tests/support/command.h"
+
 namespace {
 
-const char *const kTrack = "data/music/velmora.mp3";
-
-std::string run(const std::string &command)
-{
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
-}
+const char *const kTrack = datafile::g_music;
 
 double numberAfter(const std::string &text, const std::string &key)
 {
@@ -36,7 +26,7 @@ double numberAfter(const std::string &text, const std::string &key)
 
 TEST(Track, IsStereoMp3At44100HzOfTheRightLength)
 {
-    const std::string info = run(std::string("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels") +
+    const std::string info = runCommand(std::string("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels") +
                                  " -show_entries format=duration -of default=noprint_wrappers=1 " + kTrack);
     EXPECT_NE(info.find("codec_name=mp3"), std::string::npos) << info;
     EXPECT_NE(info.find("sample_rate=44100"), std::string::npos) << info;
@@ -49,7 +39,7 @@ TEST(Track, IsStereoMp3At44100HzOfTheRightLength)
 TEST(Track, MeetsTheLoudnessAndPeakTargets)
 {
     const std::string meter =
-        run(std::string("ffmpeg -hide_banner -nostats -i ") + kTrack + " -af ebur128=peak=true -f null - 2>&1");
+        runCommand(std::string("ffmpeg -hide_banner -nostats -i ") + kTrack + " -af ebur128=peak=true -f null - 2>&1");
     const size_t summary = meter.rfind("Summary:");
     ASSERT_NE(summary, std::string::npos) << meter;
     const std::string tail = meter.substr(summary);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
-#include "support/gl_context.h"
+#include "tests/support/gl_context.h"
 #include "timer/timer.h"
 
 namespace {
@@ -14,11 +14,7 @@ protected:
         ASSERT_TRUE(context.ok());
         hostUseVirtualClock({60, 1});
         timer.start();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 1.0, 1.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        useFrameProjection();
         glClearColor(0, 0, 0, 1);
     }
 

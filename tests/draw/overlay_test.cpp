@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/overlay.h"
-#include "support/gl_context.h"
+#include "tests/support/gl_context.h"
 
 namespace {
 struct SCapability {
@@ -51,15 +51,8 @@ std::vector<float> floats(GLenum name, int count)
 // 2 x 2 texture, stored first row: red, green; second row: blue, white.
 GLuint makeCornerTexture()
 {
-    const unsigned char texels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return name;
+    const unsigned char texels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    return makeTestTexture(texels, GL_NEAREST);
 }
 
 class Overlay : public testing::Test {
@@ -95,12 +88,8 @@ TEST_F(Overlay, BeginSwitchesToPixelsAndEndRestores)
         SCOPED_TRACE(before);
         setAll(before);
         glColor4f(0.25f, 0.5f, 0.75f, 0.125f);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 1.0, 1.0, 1000.0);
+        useFrameProjection();
         const std::vector<float> projection = floats(GL_PROJECTION_MATRIX, 16);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
         glTranslatef(1, 2, 3);
         const std::vector<float> modelview = floats(GL_MODELVIEW_MATRIX, 16);
 
@@ -260,11 +249,7 @@ TEST_F(Overlay, TintQuadCoversTheViewAndLeavesItsState)
 
 TEST_F(Overlay, TintQuadWithoutAlphaChangesNoPixel)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 1.0, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    useFrameProjection();
     glClearColor(0.2f, 0.4f, 0.6f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<unsigned char> before = context.readPixels();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "image/jpeg_fixture.h"
-#include "image/tga_fixture.h"
-#include "mesh/obr_fixture.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/tga_fixture.h"
+#include "tests/support/obr_fixture.h"
 
 namespace {
 void writeSeed(const std::filesystem::path &dir, const std::string &name,

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "image/jpeg.h"
-#include "image/jpeg_fixture.h"
-#include "image/memory_file.h"
-#include "support/message_boxes.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/memory_file.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 struct SLoad {

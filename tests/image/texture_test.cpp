@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "image/jpeg.h"
-#include "image/jpeg_fixture.h"
-#include "image/memory_file.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/memory_file.h"
 #include "image/texture.h"
-#include "image/tga_fixture.h"
-#include "support/gl_context.h"
-#include "support/message_boxes.h"
+#include "tests/support/tga_fixture.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 GLint integer(GLenum name)
@@ -42,6 +42,17 @@ GLint textureParameter(GLenum name)
     return value;
 }
 
+// The texture of a JPEG file and, in `reference`, the image the reader makes
+// of it; their reports on the standard output stream are swallowed.
+GLuint loadJpegTextureQuietly(const std::string &path, Cjpeg &reference)
+{
+    testing::internal::CaptureStdout();
+    const GLuint name = loadJpegTexture(path.c_str());
+    reference.loadImage(path.c_str());
+    testing::internal::GetCapturedStdout();
+    return name;
+}
+
 class Texture : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(context.ok()); }
@@ -53,11 +64,8 @@ TEST_F(Texture, FirstJpegWithOddRowsUploadsPackedAndLeavesAlignmentOne)
 {
     std::string path = writeScratchFile("odd.jpg", makeJpeg(5, 3, 3));
     EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 4);
-    testing::internal::CaptureStdout();
-    GLuint name = loadJpegTexture(path.c_str());
     Cjpeg reference;
-    reference.loadImage(path.c_str());
-    testing::internal::GetCapturedStdout();
+    const GLuint name = loadJpegTextureQuietly(path, reference);
     ASSERT_NE(name, 0u);
     EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 1);
     EXPECT_EQ(static_cast<GLuint>(integer(GL_TEXTURE_BINDING_2D)), name);
@@ -73,11 +81,8 @@ TEST_F(Texture, FirstJpegWithOddRowsUploadsPackedAndLeavesAlignmentOne)
 TEST_F(Texture, GreyscaleJpegBecomesGreyRgb)
 {
     std::string path = writeScratchFile("grey.jpg", makeJpeg(3, 2, 1));
-    testing::internal::CaptureStdout();
-    GLuint name = loadJpegTexture(path.c_str());
     Cjpeg reference;
-    reference.loadImage(path.c_str());
-    testing::internal::GetCapturedStdout();
+    const GLuint name = loadJpegTextureQuietly(path, reference);
     ASSERT_NE(name, 0u);
     std::vector<unsigned char> texels = boundTexels(GL_RGB, 3);
     ASSERT_EQ(texels.size(), 18u);

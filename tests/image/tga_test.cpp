@@ -1,26 +1,17 @@
 // TGA reader: byte swaps, row order, unsupported depths and every refusal.
 #include <gtest/gtest.h>
 
-#include "image/memory_file.h"
 #include "image/tga.h"
-#include "image/tga_fixture.h"
-#include "support/message_boxes.h"
+#include "tests/support/memory_file.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/tga_fixture.h"
 
 namespace {
-struct SLoad {
-    bool ok;
-    CTGA image;
-    std::vector<SMessageBox> boxes;
-};
+using SLoad = SMemoryLoad<CTGA>;
 
-void loadFromBytes(const std::vector<unsigned char> &bytes, SLoad &load)
+void loadFromBytes(const std::vector<unsigned char> &bytes, SLoad &load, FileOpener open = openMemory)
 {
-    CMessageBoxRecorder recorder;
-    FILE *file = openMemory(bytes);
-    ASSERT_NE(file, nullptr);
-    load.ok = load.image.loadFromStream(file, "mem.tga");
-    fclose(file);
-    load.boxes = recorder.boxes;
+    loadFromMemory(bytes, load, [](CTGA &tga, FILE *file) { return tga.loadFromStream(file, "mem.tga"); }, open);
 }
 
 TEST(Tga, SwapsBlueAndRedAndKeepsAlphaAndRowOrder)
@@ -37,15 +28,15 @@ TEST(Tga, SwapsBlueAndRedAndKeepsAlphaAndRowOrder)
         loadFromBytes(file, load);
         ASSERT_TRUE(load.ok);
         EXPECT_TRUE(load.boxes.empty());
-        EXPECT_EQ(load.image.width, 3);
-        EXPECT_EQ(load.image.height, 2);
-        EXPECT_EQ(load.image.bpp, c.depth);
-        EXPECT_EQ(load.image.format, c.format);
-        EXPECT_EQ(load.image.fileName, "mem.tga");
+        EXPECT_EQ(load.reader.width, 3);
+        EXPECT_EQ(load.reader.height, 2);
+        EXPECT_EQ(load.reader.bpp, c.depth);
+        EXPECT_EQ(load.reader.format, c.format);
+        EXPECT_EQ(load.reader.fileName, "mem.tga");
         // Pixel k of the file holds B, G, R (, A) = k*size, k*size+1, ...: rows stay in
         // file order, only the first and third byte of each pixel change places.
         for (int k = 0; k < 6; ++k) {
-            const unsigned char *p = load.image.data + k * pixelSize;
+            const unsigned char *p = load.reader.data + k * pixelSize;
             const int first = k * pixelSize;
             EXPECT_EQ(p[0], first + 2);
             EXPECT_EQ(p[1], first + 1);
@@ -62,12 +53,12 @@ TEST(Tga, SinglePixelExamples)
     SLoad rgb;
     loadFromBytes(makeTga(1, 1, 24, {1, 2, 3}), rgb);
     ASSERT_TRUE(rgb.ok);
-    EXPECT_EQ(std::vector<unsigned char>(rgb.image.data, rgb.image.data + 3),
+    EXPECT_EQ(std::vector<unsigned char>(rgb.reader.data, rgb.reader.data + 3),
               (std::vector<unsigned char>{3, 2, 1}));
     SLoad rgba;
     loadFromBytes(makeTga(1, 1, 32, {1, 2, 3, 4}), rgba);
     ASSERT_TRUE(rgba.ok);
-    EXPECT_EQ(std::vector<unsigned char>(rgba.image.data, rgba.image.data + 4),
+    EXPECT_EQ(std::vector<unsigned char>(rgba.reader.data, rgba.reader.data + 4),
               (std::vector<unsigned char>{3, 2, 1, 4}));
 }
 
@@ -77,13 +68,10 @@ TEST(Tga, UnsupportedDepthsShowTheDepthMessage)
         SCOPED_TRACE(depth);
         SLoad load;
         loadFromBytes(makeTga(2, 2, depth, std::vector<unsigned char>(64, 7)), load);
-        EXPECT_FALSE(load.ok);
-        ASSERT_EQ(load.boxes.size(), 1u);
-        EXPECT_EQ(load.boxes[0].text, "Unsupported TGA depth");
-        EXPECT_EQ(load.boxes[0].caption, "CTGA::loadImage()");
-        EXPECT_EQ(load.image.bpp, depth);
-        EXPECT_EQ(load.image.width, 2);
-        EXPECT_EQ(load.image.data, nullptr);
+        expectRefusedWith(load, "Unsupported TGA depth", "CTGA::loadImage()");
+        EXPECT_EQ(load.reader.bpp, depth);
+        EXPECT_EQ(load.reader.width, 2);
+        EXPECT_EQ(load.reader.data, nullptr);
     }
 }
 
@@ -110,25 +98,17 @@ TEST(Tga, CorruptFilesAreRefused)
         SCOPED_TRACE(c.name);
         SLoad load;
         loadFromBytes(c.bytes, load);
-        EXPECT_FALSE(load.ok);
-        ASSERT_EQ(load.boxes.size(), 1u);
-        EXPECT_EQ(load.boxes[0].text, "Corrupt TGA file");
-        EXPECT_EQ(load.boxes[0].caption, "CTGA::loadImage()");
-        EXPECT_EQ(load.image.data, nullptr);
+        expectRefusedWith(load, "Corrupt TGA file", "CTGA::loadImage()");
+        EXPECT_EQ(load.reader.data, nullptr);
     }
 }
 
 TEST(Tga, StreamThatCannotTellItsSizeIsRefused)
 {
-    CMessageBoxRecorder recorder;
-    FILE *file = openPipe(makeCountingTga(2, 2, 24));
-    ASSERT_NE(file, nullptr);
-    CTGA image;
-    EXPECT_FALSE(image.loadFromStream(file, "pipe"));
-    fclose(file);
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, "Corrupt TGA file");
-    EXPECT_EQ(image.data, nullptr);
+    SLoad load;
+    loadFromBytes(makeCountingTga(2, 2, 24), load, openPipe);
+    expectRefusedWith(load, "Corrupt TGA file", "CTGA::loadImage()");
+    EXPECT_EQ(load.reader.data, nullptr);
 }
 
 TEST(Tga, HeaderFieldsOtherThanSizeAndDepthAreIgnored)
@@ -143,8 +123,8 @@ TEST(Tga, HeaderFieldsOtherThanSizeAndDepthAreIgnored)
     SLoad load;
     loadFromBytes(file, load);
     ASSERT_TRUE(load.ok);
-    EXPECT_EQ(load.image.data[0], 30);
-    EXPECT_EQ(load.image.data[2], 10);
+    EXPECT_EQ(load.reader.data[0], 30);
+    EXPECT_EQ(load.reader.data[2], 10);
 }
 
 TEST(Tga, LoadImageReadsAFileAndAMissingFileShowsNothing)

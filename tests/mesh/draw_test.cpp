@@ -5,24 +5,17 @@
 #include <cmath>
 #include <limits>
 
-#include "image/memory_file.h"
-#include "mesh/obr_fixture.h"
+#include "tests/support/memory_file.h"
+#include "tests/support/obr_fixture.h"
 #include "mesh/olvbrush.h"
-#include "support/gl_context.h"
-#include "support/message_boxes.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 GLuint makeCheckerTexture()
 {
-    const unsigned char texels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return name;
+    const unsigned char texels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+    return makeTestTexture(texels, GL_LINEAR);
 }
 
 GLuint boundTexture()

@@ -5,26 +5,17 @@
 #include <cmath>
 #include <limits>
 
-#include "image/memory_file.h"
-#include "mesh/obr_fixture.h"
 #include "mesh/olvbrush.h"
-#include "support/message_boxes.h"
+#include "tests/support/memory_file.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/obr_fixture.h"
 
 namespace {
-struct SLoad {
-    bool ok;
-    COLVBrush object;
-    std::vector<SMessageBox> boxes;
-};
+using SLoad = SMemoryLoad<COLVBrush>;
 
-void loadFromBytes(const std::vector<unsigned char> &bytes, SLoad &load)
+void loadFromBytes(const std::vector<unsigned char> &bytes, SLoad &load, FileOpener open = openMemory)
 {
-    CMessageBoxRecorder recorder;
-    FILE *file = openMemory(bytes);
-    ASSERT_NE(file, nullptr);
-    load.ok = load.object.loadFromStream(file);
-    fclose(file);
-    load.boxes = recorder.boxes;
+    loadFromMemory(bytes, load, [](COLVBrush &object, FILE *file) { return object.loadFromStream(file); }, open);
 }
 
 void expectMeshMatches(const CMesh &mesh, const SObrMesh &source)
@@ -85,9 +76,9 @@ TEST(ObjectLoader, ValidFilesLoadExactly)
         loadFromBytes(c.bytes, load);
         ASSERT_TRUE(load.ok);
         EXPECT_TRUE(load.boxes.empty());
-        ASSERT_EQ(load.object.meshCount, static_cast<int>(c.meshes.size()));
-        ASSERT_EQ(load.object.meshes.size(), c.meshes.size());
-        for (size_t i = 0; i < c.meshes.size(); ++i) expectMeshMatches(*load.object.meshes[i], c.meshes[i]);
+        ASSERT_EQ(load.reader.meshCount, static_cast<int>(c.meshes.size()));
+        ASSERT_EQ(load.reader.meshes.size(), c.meshes.size());
+        for (size_t i = 0; i < c.meshes.size(); ++i) expectMeshMatches(*load.reader.meshes[i], c.meshes[i]);
     }
 }
 
@@ -96,7 +87,7 @@ TEST(ObjectLoader, TextureCoordinatesAreFlippedInS)
     SLoad load;
     loadFromBytes(makeObr({makeTriangleMesh()}), load);
     ASSERT_TRUE(load.ok);
-    const float *st = load.object.meshes[0]->texCoords;
+    const float *st = load.reader.meshes[0]->texCoords;
     EXPECT_EQ(st[0], 0.75f);
     EXPECT_EQ(st[1], 0.75f);
     EXPECT_EQ(st[2], 0.0f);
@@ -145,26 +136,18 @@ TEST(ObjectLoader, CorruptFilesAreRefusedWhole)
         SCOPED_TRACE(c.name);
         SLoad load;
         loadFromBytes(c.bytes, load);
-        EXPECT_FALSE(load.ok);
-        ASSERT_EQ(load.boxes.size(), 1u);
-        EXPECT_EQ(load.boxes[0].text, "Corrupt object file");
-        EXPECT_EQ(load.boxes[0].caption, "COLVBrush::loadFromFile");
-        EXPECT_EQ(load.object.meshCount, 0);
-        EXPECT_TRUE(load.object.meshes.empty());
+        expectRefusedWith(load, "Corrupt object file", "COLVBrush::loadFromFile");
+        EXPECT_EQ(load.reader.meshCount, 0);
+        EXPECT_TRUE(load.reader.meshes.empty());
     }
 }
 
 TEST(ObjectLoader, StreamThatCannotTellItsSizeIsRefused)
 {
-    CMessageBoxRecorder recorder;
-    FILE *file = openPipe(makeObr({makeTriangleMesh()}));
-    ASSERT_NE(file, nullptr);
-    COLVBrush object;
-    EXPECT_FALSE(object.loadFromStream(file));
-    fclose(file);
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, "Corrupt object file");
-    EXPECT_EQ(object.meshCount, 0);
+    SLoad load;
+    loadFromBytes(makeObr({makeTriangleMesh()}), load, openPipe);
+    expectRefusedWith(load, "Corrupt object file", "COLVBrush::loadFromFile");
+    EXPECT_EQ(load.reader.meshCount, 0);
 }
 
 TEST(ObjectLoader, LoadFromFileReadsAFileAndReportsAMissingOne)
@@ -195,7 +178,7 @@ TEST(ObjectLoader, NonFiniteAndHugeFloatsAreKeptAsData)
     SLoad load;
     loadFromBytes(makeObr({mesh}), load);
     ASSERT_TRUE(load.ok);
-    CMesh &loaded = *load.object.meshes[0];
+    CMesh &loaded = *load.reader.meshes[0];
     EXPECT_TRUE(std::isnan(loaded.positions[0]));
     loaded.computeNormals();
     loaded.scale(2.0f);

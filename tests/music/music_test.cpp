@@ -1,9 +1,10 @@
 // The music's version check and its silent failures.
 #include <gtest/gtest.h>
 
-#include "support/message_boxes.h"
+#include "app/datafiles.h"
 #include "music/fmod.h"
 #include "platform/host.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 struct SVersionCase {
@@ -21,7 +22,7 @@ TEST(Music, VersionCheck)
         hostSetSoundVersion(c.version);
         CFmod music;
         // With no output device the library does not open: false either way.
-        EXPECT_FALSE(music.init("data/music/velmora.mp3"));
+        EXPECT_FALSE(music.init(datafile::g_music));
         if (c.wrongDll) {
             ASSERT_EQ(recorder.boxes.size(), 1u) << c.version;
             EXPECT_EQ(recorder.boxes[0].text, "Wrong DLL?");

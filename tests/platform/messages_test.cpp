@@ -228,8 +228,8 @@ TEST(Display, DesktopModeIsReportedAndTheFullScreenModeIsVirtual)
     mode.dmPelsHeight = 600;
     mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
     EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-    EXPECT_EQ(layerDisplay().width, 800);
-    EXPECT_EQ(layerDisplay().height, 600);
+    EXPECT_EQ(layer().session.display.width, 800);
+    EXPECT_EQ(layer().session.display.height, 600);
     hostReset();
 }
 

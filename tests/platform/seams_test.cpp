@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/message_boxes.h"
+#include "tests/support/message_boxes.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 

@@ -11,19 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "app/assets.h"
-#include "support/gl_context.h"
-#include "support/message_boxes.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_boxes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-GLuint *const kTextures[] = {
-    &g_texBlank, &g_texTonne, &g_texTvegg, &g_texVegg, &g_texTak, &g_texGulv, &g_texTunnel,
-    &g_texSvarting, &g_texGlow, &g_texGreetBrimvale, &g_texGreetBrimvale2, &g_texGreetOstinak,
-    &g_texGreetFjellbo, &g_texGreetKestral9, &g_texByTrosk, &g_texByPlimb, &g_texByDorsel,
-    &g_texByDorsel2, &g_texByQuenn, &g_texByVarrik, &g_texKlosserOverlay, &g_texTonnerOverlay,
-    &g_texTunnelOverlay, &g_texLogo, &g_texJente};
+#define FJOLBAR_TEXTURE_GLOBAL(kind, global, path) &global,
+GLuint *const kTextures[] = {FJOLBAR_TEXTURE_FILES(FJOLBAR_TEXTURE_GLOBAL)};
+#undef FJOLBAR_TEXTURE_GLOBAL
 
 // Every position of `mesh` is `factor` times the one in the file.
 void expectScaledFromFile(const CMesh &mesh, const char *path, float factor)
@@ -70,14 +67,14 @@ TEST(AssetManifest, LoadsEveryTextureAndPreparesEveryMesh)
         GLuint texture;
         bool normals;
     } rows[] = {
-        {&g_objSpikie, "data/objects/spikie.obr", 0.005f, g_texSvarting, true},
-        {&g_objGsphere, "data/objects/gsphere.obr", -0.4f, g_texTunnel, true},
-        {&g_objCube, "data/objects/cube.obr", 0.03f, g_texBlank, true},
-        {&g_objHisphere, "data/objects/hisphere.obr", 0.12f, 0, true},
-        {&g_objHisphereMorph, "data/objects/hisphere.obr", 0.12f, g_texBlank, true},
-        {&g_objBildegrid, "data/objects/bildegrid.obr", 0.007f, g_texLogo, false},
-        {&g_objTonne, "data/objects/tonne.obr", 0.1f, g_texTonne, true},
-        {&g_objTunnel, "data/objects/tunnel.obr", -0.05f, g_texTunnel, true},
+        {&g_objSpikie, datafile::g_objSpikie, 0.005f, g_texSvarting, true},
+        {&g_objGsphere, datafile::g_objGsphere, -0.4f, g_texTunnel, true},
+        {&g_objCube, datafile::g_objCube, 0.03f, g_texBlank, true},
+        {&g_objHisphere, datafile::g_objHisphere, 0.12f, 0, true},
+        {&g_objHisphereMorph, datafile::g_objHisphereMorph, 0.12f, g_texBlank, true},
+        {&g_objBildegrid, datafile::g_objBildegrid, 0.007f, g_texLogo, false},
+        {&g_objTonne, datafile::g_objTonne, 0.1f, g_texTonne, true},
+        {&g_objTunnel, datafile::g_objTunnel, -0.05f, g_texTunnel, true},
     };
     for (const SRow &row : rows) {
         ASSERT_GE(row.object->meshCount, 1) << row.path;
@@ -97,7 +94,7 @@ TEST(AssetManifest, LoadsEveryTextureAndPreparesEveryMesh)
     ASSERT_GE(g_objRom.meshCount, 4);
     const GLuint romTextures[4] = {g_texVegg, g_texTvegg, g_texGulv, g_texTak};
     COLVBrush romFile;
-    ASSERT_TRUE(romFile.loadFromFile("data/objects/rom.obr"));
+    ASSERT_TRUE(romFile.loadFromFile(datafile::g_objRom));
     for (int i = 0; i < g_objRom.meshCount; ++i) {
         const CMesh &mesh = *g_objRom.meshes[i];
         if (i < 4) {
@@ -133,8 +130,8 @@ TEST(AssetManifest, ShortObjectGetsOnlyTheMeshesItHas)
     ASSERT_NE(mkdtemp(name), nullptr);
     const fs::path dir(name);
     fs::copy(home / "data", dir / "data", fs::copy_options::recursive);
-    writeOneMeshObject(dir / "data/objects/rom.obr");
-    fs::remove(dir / "data/objects/tunnel.obr");
+    writeOneMeshObject(dir / datafile::g_objRom);
+    fs::remove(dir / datafile::g_objTunnel);
 
     fs::current_path(dir);
     CMessageBoxRecorder boxes;

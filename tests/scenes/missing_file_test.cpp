@@ -3,6 +3,7 @@
 // the end, with exactly the messages the failed load gives.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/datafiles.h"
 #include "app/demo.h"
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "support/demo_run.h"
 
 namespace fs = std::filesystem;
 
@@ -65,25 +66,22 @@ struct SMissingFileSetup {
 };
 __attribute__((init_priority(102))) SMissingFileSetup g_missingFileSetup;
 
-bool endsWith(const std::string &s, const std::string &tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The messages a missing file gives: one per failed load of a JPEG or an
-// object, none for a TGA (nor for the track, whose sound output is off here).
+// The messages a missing file gives, one per load in the order of the list:
+// a JPEG, an object and the flash list report it, a TGA does not, nor does the
+// track (whose sound output is off here).
 std::vector<SBox> expectedBoxes(const std::string &file)
 {
     std::vector<SBox> boxes;
-    if (endsWith(file, ".jpg"))
-        boxes.push_back({"Unable to open data/" + file, "Cjpeg::loadImage()"});
-    if (endsWith(file, ".obr")) {
-        const int loads = file == "objects/hisphere.obr" ? 2 : 1;
-        for (int i = 0; i < loads; ++i)
+    for (const SDataFile &listed : kDataFiles) {
+        if (!listed.path || listed.path != "data/" + file)
+            continue;
+        if (listed.kind == EDataKind::Jpeg)
+            boxes.push_back({"Unable to open " + std::string(listed.path), "Cjpeg::loadImage()"});
+        if (listed.kind == EDataKind::Object)
             boxes.push_back({"Unable to open object file", "COLVBrush::loadFromFile"});
+        if (listed.kind == EDataKind::Flashpoints)
+            boxes.push_back({"Unable to open flashpoints", "CTimer::loadPoints"});
     }
-    if (file == "flashpoints")
-        boxes.push_back({"Unable to open flashpoints", "CTimer::loadPoints"});
     return boxes;
 }
 
@@ -94,12 +92,17 @@ TEST(MissingDataFile, TimelineStillRendersToTheEnd)
     ASSERT_FALSE(copyDir().empty());
     ASSERT_EQ(fs::current_path(), copyDir());
     ASSERT_TRUE(fs::is_directory("data/objects"));
+    ASSERT_TRUE(std::any_of(std::begin(kDataFiles), std::end(kDataFiles),
+                            [&](const SDataFile &listed) {
+                                return listed.path && listed.path == "data/" + std::string(file);
+                            }))
+        << file << " is not a file the demo reads";
     ASSERT_FALSE(fs::exists(std::string("data/") + file)) << file;
 
     int swaps = 0;
     int glErrors = 0;
     float lastTime = 0.0f;
-    const int status = runDemoVirtual(2, [&](const unsigned char *, int, int) {
+    const int status = hostRunHeadless({2, 1}, [&](const unsigned char *, int, int) {
         ++swaps;
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
             ++glErrors;

@@ -9,11 +9,11 @@
 
 #include "app/assets.h"
 #include "app/demo.h"
+#include "platform/host.h"
 #include "frames.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
-#include "support/demo_run.h"
-#include "support/message_boxes.h"
+#include "tests/support/message_boxes.h"
 #include "timer/timer.h"
 
 namespace {
@@ -190,7 +190,7 @@ protected:
     static void SetUpTestSuite()
     {
         CMessageBoxRecorder boxes;
-        g_status = runDemoVirtual(20, [](const unsigned char *rgba, int w, int h) {
+        g_status = hostRunHeadless({20, 1}, [](const unsigned char *rgba, int w, int h) {
             if (w == kFrameWidth && h == kFrameHeight)
                 g_run.onSwap(rgba);
         });

@@ -140,6 +140,21 @@ TEST(RoomWaypoints, RowByDemoTime)
         EXPECT_EQ(roomWaypointRow(c.t), c.row) << c.t;
 }
 
+TEST(RoomBranch, OpeningUntilTheSceneTimePasses15Point4)
+{
+    struct SCase {
+        float R;
+        ERoomBranch branch;
+    } cases[] = {
+        {0.0f, ERoomBranch::Opening},
+        {15.4f, ERoomBranch::Opening},  // the float nearest 15.4 lies below the double
+        {above(15.4f), ERoomBranch::Glow},
+        {46.0f, ERoomBranch::Glow},
+    };
+    for (const SCase &c : cases)
+        EXPECT_EQ(roomBranch(c.R), c.branch) << c.R;
+}
+
 TEST(RoomWaypoints, EyeTurnedByTheSceneTime)
 {
     CVector eye;

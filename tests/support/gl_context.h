@@ -5,6 +5,14 @@
 
 #include "platform/platform.h"
 
+// The projection the frame loop leaves behind (45 degrees, aspect 1, near 1,
+// far 1000), and an identity model-view.
+void useFrameProjection();
+
+// A new 2 x 2 RGB texture of four texels (first stored row first), bound,
+// filtered with `filter` both ways.
+GLuint makeTestTexture(const unsigned char texels[12], GLint filter);
+
 class CTestGLContext {
 public:
     CTestGLContext(int width = 800, int height = 600);

@@ -1,15 +1,6 @@
-#include "message_boxes.h"
+#include "tests/support/message_boxes.h"
 
 #include "platform/host.h"
-
-namespace {
-// Runs before the demo's static objects, whose constructors may already show a
-// message box (the flash list), so a test program never waits on a dialog.
-struct SStderrBoxesFirst {
-    SStderrBoxesFirst() { hostUseStderrMessageBoxes(); }
-};
-__attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
-}  // namespace
 
 CMessageBoxRecorder::CMessageBoxRecorder()
 {

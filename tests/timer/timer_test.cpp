@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "support/gl_context.h"
+#include "tests/support/gl_context.h"
 #include "platform/host.h"
 #include "timer/timer.h"
 
@@ -89,11 +89,7 @@ TEST(FlashOverlay, CloseToAFlashTimeTheFrameIsWhite)
     hostUseVirtualClock({60, 1});
     CTestGLContext gl;
     ASSERT_TRUE(gl.ok());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 1.0, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    useFrameProjection();
     for (float t : {10.0f, 10.019f, 9.981f}) {
         glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

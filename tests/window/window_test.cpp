@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "support/gl_context.h"
-#include "support/message_boxes.h"
 #include "platform/host.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/message_boxes.h"
 #include "window/glwindow.h"
 
 namespace {
@@ -25,6 +25,19 @@ std::vector<UINT> drainMessages()
 void viewport(GLint v[4])
 {
     glGetIntegerv(GL_VIEWPORT, v);
+}
+
+// A full-screen initWindow of this size fails with exactly this one message.
+void expectFullScreenFailsWith(int width, int height, const char *text, const char *caption)
+{
+    CMessageBoxRecorder recorder;
+    CGLWindow window;
+    g_window = &window;
+    EXPECT_FALSE(window.initWindow(width, height, true, nullptr));
+    g_window = nullptr;
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text, text);
+    EXPECT_EQ(recorder.boxes[0].caption, caption);
 }
 }  // namespace
 
@@ -112,28 +125,14 @@ TEST(Window, RefusedModeSwitchIsReported)
 {
     hostUseOffscreenVideo(true);
     hostReset();
-    CMessageBoxRecorder recorder;
-    CGLWindow window;
-    g_window = &window;
-    EXPECT_FALSE(window.initWindow(0, 0, true, nullptr));
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, "Unable to switch to fullscreen");
-    EXPECT_EQ(recorder.boxes[0].caption, "CGLWindow::initWindow");
-    g_window = nullptr;
+    expectFullScreenFailsWith(0, 0, "Unable to switch to fullscreen", "CGLWindow::initWindow");
 }
 
-// Its own process (see CMakeLists): SDL's video driver is chosen once.
+// Its own process, as every case: SDL's video driver is chosen once.
 TEST(WindowNoDisplay, DisplaySettingsFailWithTheirMessage)
 {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     hostUseOffscreenVideo(false);
-    CMessageBoxRecorder recorder;
-    CGLWindow window;
-    g_window = &window;
-    EXPECT_FALSE(window.initWindow(800, 600, true, nullptr));
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, "Unable to get displaysettings");
-    EXPECT_EQ(recorder.boxes[0].caption, "Error");
-    g_window = nullptr;
+    expectFullScreenFailsWith(800, 600, "Unable to get displaysettings", "Error");
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/datafiles.h"
 #include "app/demo.h"
 #include "child.h"
 #include "image_out.h"
@@ -29,14 +30,6 @@
 #include "video.h"
 
 namespace {
-// Before the demo's static objects: the flash list's message box, if any,
-// must not wait for a click.
-struct SStderrBoxesFirst {
-    SStderrBoxesFirst() { hostUseStderrMessageBoxes(); }
-};
-__attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
-
-const char *const kTrack = "data/music/velmora.mp3";
 const int kFrameWidth = 800;
 const int kFrameHeight = 600;
 
@@ -270,7 +263,7 @@ private:
         if (!video.isOpen()) {
             SVideoSettings settings;
             settings.path = options.videoPath;
-            settings.audioPath = kTrack;
+            settings.audioPath = datafile::g_music;
             settings.rate = options.rate;
             settings.width = options.width;
             settings.height = options.height;
@@ -395,15 +388,10 @@ int main(int argc, char **argv)
         silenceStandardOutput();
     installInterruptHandlers();
     hostLeaveSignalsToHost();
-    hostUseOffscreenVideo(true);
-    hostUseVirtualClock(options.rate);
-    hostSetSoundOutput(false);
     hostSetFrameFilter([&capture](long long frame) { return capture.wantFrame(frame); });
-    hostSetSwapHook([&capture](const unsigned char *rgba, int width, int height) {
+    const int status = hostRunHeadless(options.rate, [&capture](const unsigned char *rgba, int width, int height) {
         capture.onFrame(rgba, width, height);
     });
-    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
-    hostSetSwapHook(nullptr);
     hostSetFrameFilter(nullptr);
     return capture.finish(status);
 }

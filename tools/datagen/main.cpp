@@ -1,12 +1,15 @@
 // fjolbar-datagen OUTDIR: writes the demo's whole data set (objects, pictures,
-// the track and the flash times) into OUTDIR, the folder the demo calls "data".
+// the track and the flash times) into OUTDIR, the folder the demo calls "data":
+// every file of the demo's list (app/datafiles.h), each once.
 // The track is made on a second thread while the pictures are painted.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
+#include "app/datafiles.h"
 #include "tools/datagen/beatgrid.h"
 #include "tools/datagen/imagefiles.h"
 #include "tools/datagen/loudness.h"
@@ -16,6 +19,7 @@
 #include "tools/datagen/score.h"
 #include "tools/datagen/shapes.h"
 #include "tools/datagen/synth.h"
+#include "tools/datagen/text.h"
 
 namespace {
 
@@ -29,46 +33,110 @@ std::string outPath(const std::string &demoPath)
     return g_outDir + "/" + (demoPath.compare(0, prefix.size(), prefix) == 0 ? demoPath.substr(prefix.size()) : demoPath);
 }
 
-void check(bool ok, const std::string &what)
+void fail(const std::string &path, const char *why)
 {
-    if (!ok) {
-        std::fprintf(stderr, "fjolbar-datagen: cannot write %s\n", what.c_str());
-        g_failed = true;
+    std::fprintf(stderr, "fjolbar-datagen: %s: %s\n", path.c_str(), why);
+    g_failed = true;
+}
+
+void check(bool written, const std::string &path)
+{
+    if (!written)
+        fail(path, "cannot write it");
+}
+
+template <SObrMesh (*make)()>
+std::vector<SObrMesh> one()
+{
+    return {make()};
+}
+
+// The meshes of each object file, named by the first global read from it.
+const struct {
+    const char *path;
+    std::vector<SObrMesh> (*make)();
+} kObjectMakers[] = {
+    {datafile::g_objSpikie, one<makeSpikie>},
+    {datafile::g_objGsphere, one<makeGsphere>},
+    {datafile::g_objCube, one<makeCube>},
+    {datafile::g_objHisphere, one<makeHisphere>},
+    {datafile::g_objBildegrid, one<makeBildegrid>},
+    {datafile::g_objTonne, one<makeTonne>},
+    {datafile::g_objRom, makeRoom},
+    {datafile::g_objTunnel, one<makeTunnel>},
+};
+
+void writeObject(const std::string &path)
+{
+    for (const auto &maker : kObjectMakers) {
+        if (path == maker.path) {
+            check(writeObr(outPath(path), maker.make()), path);
+            return;
+        }
     }
+    fail(path, "the demo reads it, but nothing here makes it");
 }
 
-void writeObjects()
+// The demo's list entry of a path, or null when the demo reads no such file.
+const SDataFile *listed(const std::string &path)
 {
-    const struct {
-        const char *path;
-        std::vector<SObrMesh> meshes;
-    } objects[] = {{"data/objects/spikie.obr", {makeSpikie()}},     {"data/objects/gsphere.obr", {makeGsphere()}},
-                   {"data/objects/cube.obr", {makeCube()}},         {"data/objects/hisphere.obr", {makeHisphere()}},
-                   {"data/objects/bildegrid.obr", {makeBildegrid()}}, {"data/objects/tonne.obr", {makeTonne()}},
-                   {"data/objects/rom.obr", makeRoom()},            {"data/objects/tunnel.obr", {makeTunnel()}}};
-    for (const auto &object : objects)
-        check(writeObr(outPath(object.path), object.meshes), object.path);
+    for (const SDataFile &file : kDataFiles)
+        if (file.path && path == file.path)
+            return &file;
+    return nullptr;
 }
 
-void writePictures(const std::vector<SPicture> &pictures)
+// Writes each picture as its group is painted, so only one group is held.
+void writePictures(const std::vector<SPicture> &pictures, std::set<std::string> &written)
 {
     for (const SPicture &p : pictures) {
-        const std::string path = outPath(p.path);
-        const bool ok = p.format == EImageFormat::Jpeg ? writeJpeg(path, p.image) : writeTga(path, p.image, true);
-        check(ok, p.path);
+        const SDataFile *file = listed(p.path);
+        const bool tga = p.format == EImageFormat::Tga32;
+        if (!file)
+            fail(p.path, "painted, but the demo reads no such file");
+        else if (!written.insert(p.path).second)
+            fail(p.path, "painted twice");
+        else if (file->kind != (tga ? EDataKind::Tga : EDataKind::Jpeg))
+            fail(p.path, "painted in another format than the demo reads");
+        else
+            check(tga ? writeTga(outPath(p.path), p.image, true) : writeJpeg(outPath(p.path), p.image), p.path);
     }
 }
 
-void writeFlashpoints()
+void writeFlashpoints(const std::string &demoPath)
 {
-    const std::string path = outPath("data/flashpoints");
+    const std::string path = outPath(demoPath);
     FILE *file = std::fopen(path.c_str(), "w");
-    check(file != nullptr, "data/flashpoints");
+    check(file != nullptr, demoPath);
     if (!file)
         return;
     for (double t : flashTimes())
         std::fprintf(file, "%.4f\n", t);
-    check(std::fclose(file) == 0, "data/flashpoints");
+    check(std::fclose(file) == 0, demoPath);
+}
+
+// Each file of the demo's list once.
+void writeDataFiles()
+{
+    std::set<std::string> written;
+    for (const SDataFile &file : kDataFiles) {
+        if (!file.path || written.count(file.path))
+            continue;
+        if (file.kind == EDataKind::Flashpoints)
+            writeFlashpoints(file.path);
+        else if (file.kind == EDataKind::Object)
+            writeObject(file.path);
+        else
+            continue;  // pictures below, the track on its own thread
+        written.insert(file.path);
+    }
+    for (auto paint : {makeTextures, makeScreens, makeLabels})
+        writePictures(paint(), written);
+    for (const SDataFile &file : kDataFiles) {
+        const bool picture = file.kind == EDataKind::Jpeg || file.kind == EDataKind::Tga;
+        if (picture && !written.count(file.path))
+            fail(file.path, "the demo reads it, but nothing here paints it");
+    }
 }
 
 SLoudnessReport g_loudness;
@@ -79,7 +147,22 @@ void makeTrack()
     SStereo audio = renderTrack();
     // A touch under the codec's overshoot, so the decoded track stays under -1 dBTP.
     g_loudness = normalise(audio, -14.0, -1.6);
-    g_trackWritten = writeMp3(outPath("data/music/velmora.mp3"), audio);
+    g_trackWritten = writeMp3(outPath(datafile::g_music), audio);
+}
+
+// Without its fonts the generator would write pictures without their text:
+// every input is checked before anything is written.
+bool inputsPresent()
+{
+    bool present = true;
+    for (const char *font : kFonts) {
+        if (!CFont(font).ok()) {
+            std::fprintf(stderr, "fjolbar-datagen: cannot load the font %s (Debian package fonts-dejavu-core)\n",
+                         fontPath(font).c_str());
+            present = false;
+        }
+    }
+    return present;
 }
 
 } // namespace
@@ -90,20 +173,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fjolbar-datagen OUTDIR\n");
         return 2;
     }
+    if (!inputsPresent())
+        return 1;
     const auto start = std::chrono::steady_clock::now();
     g_outDir = argv[1];
     std::error_code error;
-    for (const char *sub : {"", "/textures", "/backgrounds", "/objects", "/music"})
-        std::filesystem::create_directories(g_outDir + sub, error);
+    for (const SDataFile &file : kDataFiles)
+        if (file.path)
+            std::filesystem::create_directories(std::filesystem::path(outPath(file.path)).parent_path(), error);
 
     std::thread track(makeTrack);
-    writeObjects();
-    writeFlashpoints();
-    writePictures(makeTextures());
-    writePictures(makeScreens());
-    writePictures(makeLabels());
+    writeDataFiles();
     track.join();
-    check(g_trackWritten, "data/music/velmora.mp3");
+    check(g_trackWritten, datafile::g_music);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("fjolbar-datagen: %s in %.2f s; track %.2f LUFS, %.2f dBTP before encoding\n",

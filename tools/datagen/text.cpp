@@ -2,18 +2,25 @@
 #include "tools/datagen/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-CFont::CFont(const char *path) : library(nullptr), face(nullptr)
+std::string fontPath(const char *font)
+{
+    const char *dir = std::getenv("FJOLBAR_FONT_DIR");
+    return std::string(dir && *dir ? dir : kFontDir) + "/" + font;
+}
+
+CFont::CFont(const char *font) : library(nullptr), face(nullptr)
 {
     FT_Library lib;
     if (FT_Init_FreeType(&lib) != 0)
         return;
     library = lib;
     FT_Face f;
-    if (FT_New_Face(lib, path, 0, &f) == 0)
+    if (FT_New_Face(lib, fontPath(font).c_str(), 0, &f) == 0)
         face = f;
 }
 

@@ -5,13 +5,20 @@
 
 #include "tools/datagen/raster.h"
 
-const char *const kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char *const kFontBook = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char *const kFontMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+// The fonts the pictures are set in (Debian's fonts-dejavu-core), read from
+// kFontDir, or from the folder FJOLBAR_FONT_DIR names.
+const char *const kFontDir = "/usr/share/fonts/truetype/dejavu";
+const char *const kFontBold = "DejaVuSans-Bold.ttf";
+const char *const kFontBook = "DejaVuSans.ttf";
+const char *const kFontMono = "DejaVuSansMono-Bold.ttf";
+const char *const kFonts[] = {kFontBold, kFontBook, kFontMono};
+
+std::string fontPath(const char *font);
 
 class CFont {
 public:
-    explicit CFont(const char *path);
+    // One of the fonts above; ok() is false when it cannot be loaded.
+    explicit CFont(const char *font);
     ~CFont();
     CFont(const CFont &) = delete;
     CFont &operator=(const CFont &) = delete;

@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/message_boxes.h"
+
 // A read-only FILE * over a copy of `bytes`; fmemopen refuses size 0, so an
 // empty file is an empty temporary file instead.
 inline FILE *openMemory(const std::vector<unsigned char> &bytes)
@@ -30,6 +34,40 @@ inline FILE *openPipe(const std::vector<unsigned char> &bytes)
         return nullptr;
     }
     return fdopen(ends[0], "rb");
+}
+
+// A reader after read(reader, file) on a FILE * over some bytes (in memory,
+// or through a pipe that cannot seek): what it returned and the message
+// boxes it showed.
+template <typename Reader>
+struct SMemoryLoad {
+    bool ok = false;
+    Reader reader;
+    std::vector<SMessageBox> boxes;
+};
+
+using FileOpener = FILE *(*)(const std::vector<unsigned char> &bytes);
+
+template <typename Reader, typename Read>
+void loadFromMemory(const std::vector<unsigned char> &bytes, SMemoryLoad<Reader> &load, Read read,
+                    FileOpener open = openMemory)
+{
+    CMessageBoxRecorder recorder;
+    FILE *file = open(bytes);
+    ASSERT_NE(file, nullptr);
+    load.ok = read(load.reader, file);
+    fclose(file);
+    load.boxes = recorder.boxes;
+}
+
+// The reader refused its bytes with exactly this one message box.
+template <typename Reader>
+void expectRefusedWith(const SMemoryLoad<Reader> &load, const std::string &text, const std::string &caption)
+{
+    EXPECT_FALSE(load.ok);
+    ASSERT_EQ(load.boxes.size(), 1u);
+    EXPECT_EQ(load.boxes[0].text, text);
+    EXPECT_EQ(load.boxes[0].caption, caption);
 }
 
 inline std::string scratchDir()

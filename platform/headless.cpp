@@ -1,0 +1,27 @@
+// The one start-up of every program that runs the demo with no screen: the
+// tests, the capture tool and the benchmarks. Built as its own object library
+// (fjolbar_headless), so that the hook below is always linked in.
+#include <utility>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+
+namespace {
+// Before the demo's static objects: g_timer may show a message box while it
+// is constructed, and nobody would be there to click it away.
+struct SStderrBoxesFirst {
+    SStderrBoxesFirst() { hostUseStderrMessageBoxes(); }
+};
+__attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
+}  // namespace
+
+int hostRunHeadless(SFrameRate rate, HostSwapHook onSwap)
+{
+    hostUseOffscreenVideo(true);
+    hostUseVirtualClock(rate);
+    hostSetSoundOutput(false);
+    hostSetSwapHook(std::move(onSwap));
+    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    hostSetSwapHook(nullptr);
+    return status;
+}
