@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
-#include "plan.h"
+#include "tools/capture/options.h"
+#include "tools/capture/plan.h"
 
 namespace {
 bool parse(std::vector<std::string> args, SCaptureOptions &options, std::string &error)

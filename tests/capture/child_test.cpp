@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
+#include "tools/capture/child.h"
 
 namespace {
 TEST(ChildProcess, FindsProgramsOnThePath)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "scale.h"
+#include "tools/capture/scale.h"
 
 namespace {
 // An 800 x 600 RGBA frame as GL reads it: `fill(x, y)` with y from the bottom.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
+#include "tools/capture/child.h"
 #include "tools/datagen/beatgrid.h"
 #include "tools/datagen/score.h"
 

@@ -1,4 +1,5 @@
-#include "child.h"
+// Running a program without a shell: fork, exec, pipes, and its error stream kept.
+#include "tools/capture/child.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -89,7 +90,7 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
         dup2(errors[1], STDERR_FILENO);
         execvp(args[0], args.data());
         const int code = errno;
-        (void)!::write(execStatus[1], &code, sizeof code);
+        [[maybe_unused]] const ssize_t told = ::write(execStatus[1], &code, sizeof code);
         _exit(127);
     }
     closeIfOpen(errors[1]);

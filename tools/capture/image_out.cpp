@@ -1,11 +1,12 @@
-#include "image_out.h"
+// PNG files of captured frames and the contact sheet, each written whole or not at all.
+#include "tools/capture/image_out.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
 
-#include "scale.h"
+#include "tools/capture/scale.h"
 
 namespace {
 // rows: one pointer per row, top row first; channels 3 (RGB) or 4 (RGBA,

@@ -1,4 +1,5 @@
-#include "interrupt.h"
+// The capture's own SIGINT and SIGTERM handlers: they only note the signal.
+#include "tools/capture/interrupt.h"
 
 #include <signal.h>
 

@@ -17,17 +17,17 @@
 
 #include "app/datafiles.h"
 #include "app/demo.h"
-#include "child.h"
-#include "image_out.h"
-#include "interrupt.h"
-#include "options.h"
-#include "plan.h"
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "png_pool.h"
-#include "progress.h"
-#include "scale.h"
-#include "video.h"
+#include "tools/capture/child.h"
+#include "tools/capture/image_out.h"
+#include "tools/capture/interrupt.h"
+#include "tools/capture/options.h"
+#include "tools/capture/plan.h"
+#include "tools/capture/png_pool.h"
+#include "tools/capture/progress.h"
+#include "tools/capture/scale.h"
+#include "tools/capture/video.h"
 
 namespace {
 const int kFrameWidth = 800;

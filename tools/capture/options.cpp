@@ -1,4 +1,5 @@
-#include "options.h"
+// Parsing fjolbar-capture's command line.
+#include "tools/capture/options.h"
 
 #include <algorithm>
 #include <cerrno>

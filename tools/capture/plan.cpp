@@ -1,4 +1,5 @@
-#include "plan.h"
+// Frame numbers for the times, the range and the end of the timeline a capture asks for.
+#include "tools/capture/plan.h"
 
 #include <algorithm>
 #include <cmath>

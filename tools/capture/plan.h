@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "options.h"
+#include "tools/capture/options.h"
 
 class CFramePlan {
 public:

@@ -1,4 +1,5 @@
-#include "png_pool.h"
+// Worker threads that encode queued frames as PNG files.
+#include "tools/capture/png_pool.h"
 
 #include <pthread.h>
 #include <signal.h>

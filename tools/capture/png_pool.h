@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "image_out.h"
+#include "tools/capture/image_out.h"
 
 class CPictureScaler;
 

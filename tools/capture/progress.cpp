@@ -1,4 +1,5 @@
-#include "progress.h"
+// The progress line of a capture and how durations are written.
+#include "tools/capture/progress.h"
 
 #include <algorithm>
 #include <string>

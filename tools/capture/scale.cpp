@@ -1,4 +1,5 @@
-#include "scale.h"
+// A separable Lanczos resampler from the captured frame to the picture size.
+#include "tools/capture/scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
-#include "video.h"
+// The ffmpeg command line for each kind of video, and frames handed to it.
+#include "tools/capture/video.h"
 
 #include <sys/stat.h>
 

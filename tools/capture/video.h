@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
 #include "platform/host.h"
+#include "tools/capture/child.h"
 
 struct SVideoSettings {
     std::string path;
