@@ -173,8 +173,10 @@ public:
         if (plan.takesEvery(current)) {
             if (!options.videoPath.empty())
                 writeVideo(rgba);
-            if (!options.framesDir.empty())
+            if (!options.framesDir.empty()) {
                 writePng(rgba, frameName(options.framesDir, current));
+                ++framesWritten;
+            }
         }
         std::vector<size_t> times = plan.timesAt(current);
         // The timeline's last frame stands for every time after it.
@@ -210,7 +212,6 @@ public:
                 ok = false;
             }
         }
-        const long long frames = lastFrame + 1;
         if (ok && !options.sheetPath.empty() && !sheetFrames.empty() &&
             !writeContactSheet(options.sheetPath, sheetFrames, kFrameWidth, kFrameHeight, 4, 4)) {
             say("cannot write " + options.sheetPath);
@@ -233,7 +234,7 @@ public:
             say(message);
         }
         if (ok && signal == 0)
-            summarise(frames);
+            summarise();
         if (options.verbose)
             reportTimes();
         if (!ok)
@@ -297,25 +298,27 @@ private:
             sheetFrames.emplace_back(rgba, rgba + static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
     }
 
-    void summarise(long long frames)
+    void summarise()
     {
-        const double seconds = progress.elapsedSeconds();
         char timing[128];
-        std::snprintf(timing, sizeof timing, "in %s, %.2fx real time", formatDuration(seconds).c_str(),
-                      progress.speed());
-        char span[96];
-        std::snprintf(span, sizeof span, "%lld frames, demo time 0 to %.2f s", frames,
-                      plan.demoTime(frames - 1));
+        std::snprintf(timing, sizeof timing, "in %s, %.2fx real time",
+                      formatDuration(progress.elapsedSeconds()).c_str(), progress.speed());
+        auto span = [this](long long frames) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%lld frames, demo time 0 to %.2f s", frames,
+                          plan.demoTime(frames - 1));
+            return std::string(text);
+        };
         if (video.frames > 0)
-            say("wrote " + options.videoPath + " (" + span + ") " + timing);
+            say("wrote " + options.videoPath + " (" + span(video.frames) + ") " + timing);
         if (!options.framesDir.empty())
-            say("wrote every frame to " + options.framesDir + "/ (" + span + ") " + timing);
+            say("wrote every frame to " + options.framesDir + "/ (" + span(framesWritten) + ") " + timing);
         size_t written = 0;
         for (bool w : timesWritten)
             written += w ? 1 : 0;
         if (written > 0)
-            say("wrote " + std::to_string(written) + " frames to " + options.outDir + "/" +
-                (options.sheetPath.empty() ? "" : " and the sheet " + options.sheetPath) +
+            say("wrote " + std::to_string(written) + (written == 1 ? " frame to " : " frames to ") +
+                options.outDir + "/" + (options.sheetPath.empty() ? "" : " and the sheet " + options.sheetPath) +
                 (video.frames == 0 && options.framesDir.empty() ? std::string(" ") + timing : ""));
     }
 
@@ -348,6 +351,7 @@ private:
     std::vector<std::vector<unsigned char>> sheetFrames;
     long long current = -1;
     long long lastFrame = -1;
+    long long framesWritten = 0;
     bool stopping = false;
     bool failed = false;
     Clock::time_point frameStart;
