@@ -16,6 +16,7 @@
 namespace {
 // Keeps the tail of the error stream: enough for its last lines.
 const size_t kErrorTailBytes = 4096;
+const int kPipeBytes = 1 << 20;
 
 void closeIfOpen(int &fd)
 {
@@ -98,6 +99,9 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     if (pipe == kToStdin) {
         closeIfOpen(data[0]);
         pipeFd = data[1];
+        // A frame is 2 MB: a larger pipe wakes the reader a few times a
+        // frame instead of thirty. Only a hint; the default still works.
+        fcntl(pipeFd, F_SETPIPE_SZ, kPipeBytes);
     } else if (pipe == kFromStdout) {
         closeIfOpen(data[1]);
         pipeFd = data[0];
