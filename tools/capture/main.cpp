@@ -221,11 +221,14 @@ public:
         if (signal != 0) {
             char when[96];
             std::snprintf(when, sizeof when, "interrupted after frame %lld (demo time %.2f s)",
-                          lastFrame, plan.demoTime(std::max(0LL, lastFrame)));
-            std::string message = when;
+                          lastFrame, plan.demoTime(lastFrame));
+            std::string message = lastFrame < 0 ? "interrupted before the first frame" : when;
             if (video.frames > 0 && ok)
                 message += "; " + options.videoPath + " holds the " + std::to_string(video.frames) +
                            " frames captured so far, playable";
+            if (framesWritten > 0 && ok)
+                message += "; " + options.framesDir + "/ holds frames 0 to " +
+                           std::to_string(framesWritten - 1);
             size_t missing = 0;
             for (bool written : timesWritten)
                 missing += written ? 0 : 1;
