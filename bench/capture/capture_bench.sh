@@ -4,12 +4,12 @@
 # this process and of ffmpeg). Then proof that frames --at skips drawing are
 # the frames a run that draws everything writes.
 # usage: capture_bench.sh [CAPTURE] [MODE...]   (run in the build folder)
-#   modes: at-end at-spread video lossless frames   (default: all but lossless)
+#   modes: at-end at-spread video lossless frames stop   (default: all but lossless)
 set -uo pipefail
 capture="${1:-./fjolbar-capture}"
 shift $(( $# >= 1 ? 1 : 0 ))
 modes=("$@")
-[ ${#modes[@]} -gt 0 ] || modes=(at-end at-spread video frames)
+[ ${#modes[@]} -gt 0 ] || modes=(at-end at-spread video frames stop)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 timeline=149.8
@@ -55,6 +55,20 @@ for mode in "${modes[@]}"; do
     done
     echo "    --at frames byte-identical to the frames of the run that drew every frame: $same"
     rm -rf "$work/all" "$work/check" ;;
+  stop)
+    # Ctrl-C a minute into a video: how long until the file is finished.
+    "$capture" --video "$work/v.mp4" >/dev/null 2>"$work/err" &
+    pid=$!
+    sleep 60
+    start=$(date +%s.%N)
+    kill -INT "$pid"
+    wait "$pid"
+    status=$?
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" -v st="$status" 'BEGIN {
+      printf "stop       %.2f s from Ctrl-C to the end, status %d\n", e - s, st }'
+    grep interrupted "$work/err" | sed 's/^/    /'
+    rm -f "$work/v.mp4" ;;
   *) echo "unknown mode $mode"; exit 2 ;;
   esac
 done
