@@ -1,13 +1,22 @@
 // The performance counter: the monotonic clock in nanoseconds, or the virtual
-// clock that moves one frame period per presented frame.
-#include <cmath>
+// clock that moves one frame per presented frame.
 #include <ctime>
 
 #include "platform/layer.h"
 
 namespace {
 const int64_t kNanosecondsPerSecond = 1000000000;
+
+// n * den / num seconds in nanoseconds, rounded half up; 128 bits, since n * den * 10^9
+// leaves 64 bits behind for long runs at rates such as 60000/1001.
+int64_t frameStart(int64_t n, const SFrameRate &rate)
+{
+    if (rate.num <= 0 || rate.den <= 0)
+        return 0;
+    const __int128 scaled = static_cast<__int128>(n) * rate.den * kNanosecondsPerSecond;
+    return static_cast<int64_t>((scaled + rate.num / 2) / rate.num);
 }
+}  // namespace
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency)
 {
@@ -23,9 +32,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
         return FALSE;
     const SLayerSettings &settings = layerSettings();
     if (settings.virtualClock) {
-        // Computed from the frame count each time, so rounding never piles up.
-        count->QuadPart = std::llround(static_cast<double>(settings.virtualFrames) *
-                                       settings.framePeriod * kNanosecondsPerSecond);
+        count->QuadPart = frameStart(layer().session.presentedFrames, settings.frameRate);
         return TRUE;
     }
     timespec now;
@@ -35,9 +42,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
     return TRUE;
 }
 
-void layerAdvanceClock()
+void layerCountFrame()
 {
-    SLayerSettings &settings = layerSettings();
-    if (settings.virtualClock)
-        ++settings.virtualFrames;
+    ++layer().session.presentedFrames;
 }

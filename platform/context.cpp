@@ -107,6 +107,8 @@ BOOL wglDeleteContext(HGLRC handle)
     }
     SDL_GL_DeleteContext(context.sdl);
     layerFramebufferForget();
+    // The scissor state of a skipped frame went with the context.
+    layer().session.frameSkip = SFrameSkip();
     context = SGLContext();
     return TRUE;
 }
@@ -117,11 +119,14 @@ BOOL SwapBuffers(HDC dc)
     SLayerWindow *window = layerFindWindow(windowHandle);
     if (!window)
         return FALSE;
-    if (glContext().currentOn == windowHandle)
+    if (glContext().currentOn == windowHandle) {
         layerPresent(window->sdl, window->clientWidth, window->clientHeight);
-    else
+        layerCountFrame();
+        layerFilterNextFrame();
+    } else {
         SDL_GL_SwapWindow(window->sdl);
-    layerAdvanceClock();
+        layerCountFrame();
+    }
     return TRUE;
 }
 

@@ -15,10 +15,10 @@ struct SStderrBoxesFirst {
 __attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
 }  // namespace
 
-int hostRunHeadless(double framesPerSecond, HostSwapHook onSwap)
+int hostRunHeadless(SFrameRate rate, HostSwapHook onSwap)
 {
     hostUseOffscreenVideo(true);
-    hostUseVirtualClock(1.0 / framesPerSecond);
+    hostUseVirtualClock(rate);
     hostSetSoundOutput(false);
     hostSetSwapHook(std::move(onSwap));
     const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);

@@ -9,12 +9,12 @@ SLayer &layer()
     return *state;
 }
 
-void hostUseVirtualClock(double framePeriod)
+void hostUseVirtualClock(SFrameRate rate)
 {
     SLayerSettings &settings = layerSettings();
     settings.virtualClock = true;
-    settings.framePeriod = framePeriod;
-    settings.virtualFrames = 0;
+    settings.frameRate = rate;
+    layer().session.presentedFrames = 0;
 }
 
 void hostUseRealClock()
@@ -32,6 +32,11 @@ void hostSetSwapHook(HostSwapHook hook)
     layerSettings().swapHook = std::move(hook);
 }
 
+void hostSetFrameFilter(HostFrameFilter filter)
+{
+    layerSettings().frameFilter = std::move(filter);
+}
+
 void hostSetMessageBoxSink(HostMessageBoxSink sink)
 {
     layerSettings().boxSink = std::move(sink);
@@ -40,6 +45,11 @@ void hostSetMessageBoxSink(HostMessageBoxSink sink)
 void hostUseStderrMessageBoxes()
 {
     layerSettings().stderrBoxes = true;
+}
+
+void hostLeaveSignalsToHost()
+{
+    layerSettings().hostSignals = true;
 }
 
 void hostSetSoundVersion(float version)

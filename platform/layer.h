@@ -21,11 +21,12 @@
 // What a host chose through host.h; hostReset keeps these.
 struct SLayerSettings {
     bool virtualClock = false;
-    double framePeriod = 0.0;
-    int64_t virtualFrames = 0;
+    SFrameRate frameRate = {60, 1};
     bool offscreenVideo = false;
     bool stderrBoxes = false;
+    bool hostSignals = false;
     HostSwapHook swapHook;
+    HostFrameFilter frameFilter;
     HostMessageBoxSink boxSink;
     float soundVersion = -1.0f;
     bool soundOutput = true;
@@ -91,22 +92,31 @@ struct SFramebufferApi {
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 };
 
 // The off-screen framebuffer behind the virtual full-screen mode.
 struct SFramebuffer {
     SFramebufferApi api;
     GLuint framebuffer = 0;
-    GLuint color = 0;
+    GLuint color = 0;  // a texture, so that showing the frame can draw it scaled
     GLuint depth = 0;
     int width = 0;
     int height = 0;
+    std::vector<unsigned char> readBack;  // the frame for the swap hook
+};
+
+// The frame being drawn was not wanted by the host's frame filter, and the
+// scissor state the empty box replaced.
+struct SFrameSkip {
+    bool skipping = false;
+    GLboolean scissorWas = GL_FALSE;
+    GLint boxWas[4] = {0, 0, 0, 0};
 };
 
 // The sound library's output and the samples loaded through it.
@@ -124,6 +134,8 @@ struct SLayerSession {
     SMessageQueue queue;
     SGLContext context;
     SFramebuffer framebuffer;
+    SFrameSkip frameSkip;
+    int64_t presentedFrames = 0;  // the frame index the clock and the filter go by
 };
 
 // Everything the layer keeps.
@@ -160,14 +172,14 @@ void layerPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool layerFramebufferCreate(int width, int height);
 bool layerFramebufferActive();
 void layerFramebufferDestroy();
-// Clears the target framebuffer to black and draws the off-screen frame into
-// it, scaled and letterboxed to targetWidth x targetHeight.
+// Draws the off-screen frame into the target framebuffer, scaled and
+// letterboxed to targetWidth x targetHeight between black bars.
 void layerBlitFramebuffer(unsigned int target, int targetWidth, int targetHeight);
 // The context holding the framebuffer was deleted with it.
 void layerFramebufferForget();
 // Hands the frame to the swap hook, then shows it on the window: scaled and
-// letterboxed from the framebuffer, or as drawn when there is none. Leaves
-// the demo's GL state as it found it.
+// letterboxed from the framebuffer, or as drawn when there is none; nothing
+// is shown on the offscreen driver. Leaves the demo's GL state as it found it.
 void layerPresent(SDL_Window *window, int clientWidth, int clientHeight);
 
 // The one pixel format (RGBA, double buffer, 16-bit depth) and the
@@ -178,4 +190,7 @@ void layerSetGLAttributes();
 // (with its off-screen framebuffer) but lives on until wglDeleteContext.
 void layerDetachContext(HWND window);
 
-void layerAdvanceClock();
+// One more frame presented: the virtual clock moves on.
+void layerCountFrame();
+// Applies the host's frame filter to the frame about to be drawn.
+void layerFilterNextFrame();

@@ -30,6 +30,8 @@ bool layerVideoReady()
         // The host changed its mind since the last start: begin again.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    if (layerSettings().hostSignals)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (offscreen)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else

@@ -3,8 +3,12 @@
 //   fjolbar_frames_bench frames    per-scene median / p99 ms, whole-timeline fps
 //   fjolbar_frames_bench startup   window, loading screen, music, textures, objects
 //   fjolbar_frames_bench allocs    operator new calls while the timeline runs
+//   fjolbar_frames_bench present [SECONDS]
+//                                  on the desktop's display (run under Xvfb at the
+//                                  size to measure): the cost of showing each frame
 // Each mode is its own process: the scenes keep their clocks in statics.
 #include <dlfcn.h>
+#include <time.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -41,6 +45,15 @@ __attribute__((init_priority(101))) SProcessStart g_processStart;
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// CPU time of every thread of this process (Mesa rasterises on its own
+// threads), in ms: steadier than wall time on a machine others share.
+double processCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // --- allocation watch: operator new only (Mesa's own mallocs are not ours) ---
@@ -140,7 +153,7 @@ int runFrames()
     Clock::time_point last;
     const Clock::time_point runStart = Clock::now();
 
-    const int status = hostRunHeadless(60.0, [&](const unsigned char *, int, int) {
+    const int status = hostRunHeadless({60, 1}, [&](const unsigned char *, int, int) {
         const Clock::time_point now = Clock::now();
         if (swaps == 1)
             firstFrameMs = msBetween(g_processStart.at, now);
@@ -177,6 +190,64 @@ int runFrames()
     std::printf("process start to first timeline frame presented: %.0f ms\n", firstFrameMs);
     std::printf("run %.1f s, WinMain returned %d\n", msBetween(runStart, Clock::now()) / 1000.0,
                 status);
+    return status;
+}
+
+// The demo as fjolbar runs it on a display, on the virtual clock so that every
+// run draws the same frames: what a frame costs, and of that what scaling it to
+// the desktop and swapping take (from the swap hook, which sees the frame just
+// before it is shown, to the frame filter, asked right after the swap).
+int runPresent(double seconds)
+{
+    std::vector<double> frameCosts;
+    std::vector<double> presentCosts;
+    std::vector<double> presentCpu;
+    Clock::time_point frameStart;
+    Clock::time_point presentStart;
+    double presentStartCpu = 0.0;
+    bool started = false;
+    int width = 0;
+    int height = 0;
+
+    hostUseOffscreenVideo(false);
+    hostUseVirtualClock({60, 1});
+    hostSetSoundOutput(false);
+    hostSetSwapHook([&](const unsigned char *, int, int) {
+        presentStart = Clock::now();
+        presentStartCpu = processCpuMs();
+        if (g_time >= seconds)
+            PostQuitMessage(0);
+    });
+    hostSetFrameFilter([&](long long frame) {
+        const Clock::time_point now = Clock::now();
+        if (frame >= 2) {  // after the loading screen and the first frame
+            presentCosts.push_back(msBetween(presentStart, now));
+            presentCpu.push_back(processCpuMs() - presentStartCpu);
+            if (started)
+                frameCosts.push_back(msBetween(frameStart, now));
+        }
+        started = frame >= 2;
+        frameStart = now;
+        if (!width) {
+            DEVMODEA desktop = {};
+            desktop.dmSize = sizeof desktop;
+            EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop);
+            width = static_cast<int>(desktop.dmPelsWidth);
+            height = static_cast<int>(desktop.dmPelsHeight);
+        }
+        return true;
+    });
+    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    hostSetSwapHook(nullptr);
+    hostSetFrameFilter(nullptr);
+    std::printf("showing the 800x600 frame on a %dx%d desktop, %zu frames up to %.0f s:\n",
+                width, height, frameCosts.size(), seconds);
+    std::printf("  whole frame (read-back for the hook included): median %6.2f ms\n",
+                percentile(frameCosts, 0.5));
+    std::printf("  scale to the desktop and swap:                 median %6.2f ms, p99 %6.2f ms\n",
+                percentile(presentCosts, 0.5), percentile(presentCosts, 0.99));
+    std::printf("  of this process's CPU time (all its threads):  median %6.2f ms\n",
+                percentile(presentCpu, 0.5));
     return status;
 }
 
@@ -220,7 +291,7 @@ int runAllocations()
 {
     prepareAllocationWatch();
     g_watchAllocations = true;
-    const int status = hostRunHeadless(60.0, nullptr);
+    const int status = hostRunHeadless({60, 1}, nullptr);
     g_watchAllocations = false;
 
     std::printf("operator new calls during the timeline's frames (60 fps, no swap hook):\n");
@@ -263,6 +334,9 @@ int main(int argc, char **argv)
         return runStartup();
     if (mode == "allocs")
         return runAllocations();
-    std::fprintf(stderr, "usage: %s frames|startup|allocs (run in the build folder)\n", argv[0]);
+    if (mode == "present")
+        return runPresent(argc > 2 ? std::atof(argv[2]) : 30.0);
+    std::fprintf(stderr, "usage: %s frames|startup|allocs|present [SECONDS] (run in the build folder)\n",
+                 argv[0]);
     return 2;
 }

@@ -55,7 +55,7 @@ TEST_P(LoopWithEvents, EndsAfterTheFramesItShould)
 {
     const SLoopCase &c = GetParam();
     int swaps = 0;
-    int result = hostRunHeadless(60.0, [&](const unsigned char *, int, int) {
+    int result = hostRunHeadless({60, 1}, [&](const unsigned char *, int, int) {
         for (const SPush &push : c.pushes) {
             if (push.atSwap != swaps)
                 continue;
@@ -77,7 +77,7 @@ TEST(Loop, TimelineEndsByItself)
 {
     int swaps = 0;
     float lastTime = 0.0f;
-    int result = hostRunHeadless(4.0, [&](const unsigned char *, int, int) {
+    int result = hostRunHeadless({4, 1}, [&](const unsigned char *, int, int) {
         lastTime = g_time;
         swaps++;
     });

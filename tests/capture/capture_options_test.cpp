@@ -1,11 +1,11 @@
-// fjolbar-capture's command line and its choice of the nearest frames.
+// fjolbar-capture's command line and its choice of frames.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "options.h"
-#include "picker.h"
+#include "tools/capture/options.h"
+#include "tools/capture/plan.h"
 
 namespace {
 bool parse(std::vector<std::string> args, SCaptureOptions &options, std::string &error)
@@ -16,22 +16,54 @@ bool parse(std::vector<std::string> args, SCaptureOptions &options, std::string 
         argv.push_back(a.data());
     return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
-}  // namespace
+
+SCaptureOptions parsed(std::vector<std::string> args)
+{
+    SCaptureOptions options;
+    std::string error;
+    EXPECT_TRUE(parse(args, options, error)) << error;
+    return options;
+}
 
 TEST(CaptureOptions, Accepted)
 {
-    SCaptureOptions o;
-    std::string error;
-    ASSERT_TRUE(parse({"--at", "75.25,0.5,30,30", "--out", "frames", "--fps", "30"}, o, error)) << error;
+    SCaptureOptions o = parsed({"--at", "75.25,0.5,30,30", "--out", "frames", "--fps", "30"});
     EXPECT_EQ(o.times, (std::vector<double>{0.5, 30.0, 75.25}));
     EXPECT_EQ(o.outDir, "frames");
-    EXPECT_EQ(o.fps, 30.0);
+    EXPECT_EQ(o.rate.num, 30);
+    EXPECT_EQ(o.rate.den, 1);
 
-    SCaptureOptions v;
-    ASSERT_TRUE(parse({"--video", "demo.mp4", "--until", "12"}, v, error)) << error;
+    SCaptureOptions v = parsed({"--video", "demo.mp4", "--until", "12", "--size", "1920x1080"});
     EXPECT_EQ(v.videoPath, "demo.mp4");
     EXPECT_EQ(v.until, 12.0);
-    EXPECT_EQ(v.fps, 60.0);
+    EXPECT_EQ(v.rate.num, 60);
+    EXPECT_EQ(v.width, 1920);
+    EXPECT_EQ(v.height, 1080);
+    EXPECT_FALSE(v.lossless);
+    EXPECT_FALSE(v.verbose);
+
+    SCaptureOptions l = parsed({"--video", "a.mkv", "--lossless", "--frames", "all", "--verbose"});
+    EXPECT_TRUE(l.lossless);
+    EXPECT_TRUE(l.verbose);
+    EXPECT_EQ(l.framesDir, "all");
+    EXPECT_EQ(l.width, 800);
+
+    EXPECT_TRUE(parsed({"--help"}).help);
+}
+
+TEST(CaptureOptions, FrameRatesAreExactRatios)
+{
+    const struct {
+        const char *text;
+        long long num;
+        long long den;
+    } cases[] = {{"60", 60, 1}, {"60000/1001", 60000, 1001}, {"30000/1001", 30000, 1001},
+                 {"120/2", 60, 1}, {"1", 1, 1}, {"1000", 1000, 1}};
+    for (const auto &c : cases) {
+        const SCaptureOptions o = parsed({"--frames", "f", "--fps", c.text});
+        EXPECT_EQ(o.rate.num, c.num) << c.text;
+        EXPECT_EQ(o.rate.den, c.den) << c.text;
+    }
 }
 
 TEST(CaptureOptions, Refused)
@@ -47,42 +79,75 @@ TEST(CaptureOptions, Refused)
         {"--at", "nan"},
         {"--at", "1", "--fps", "0"},
         {"--at", "1", "--fps", "x"},
+        {"--at", "1", "--fps", "29.97"},
+        {"--at", "1", "--fps", "1001/60000"},
+        {"--at", "1", "--fps", "60000/0"},
+        {"--at", "1", "--fps", "-60"},
+        {"--at", "1", "--fps", "60/1/2"},
+        {"--at", "1", "--fps", "1001"},
+        {"--at", "1", "--size", "1920"},
+        {"--at", "1", "--size", "x1080"},
+        {"--at", "1", "--size", "8x8"},
+        {"--at", "1", "--size", "99999x1080"},
+        {"--at", "1", "--size", "-640x480"},
+        {"--video", "v.mp4", "--size", "1921x1080"},
         {"--at", "1", "--bogus", "2"},
         {"--sheet", "s.png", "--video", "v.mp4"},
+        {"--at", "1", "--lossless"},
+        {"--video", "v.mp4", "--lossless"},
     };
     for (const auto &args : cases) {
         SCaptureOptions o;
         std::string error;
-        EXPECT_FALSE(parse(args, o, error)) << (args.empty() ? "(none)" : args[0]);
-        EXPECT_FALSE(error.empty());
+        std::string line;
+        for (const std::string &a : args)
+            line += a + " ";
+        EXPECT_FALSE(parse(args, o, error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
     }
 }
 
-TEST(FramePicker, TakesTheNearestFrameOfEachTime)
+TEST(FramePlan, TimesTakeTheirNearestFrame)
 {
-    CFramePicker picker({0.5, 0.52, 1.0});
-    EXPECT_TRUE(picker.feed(0.0).empty());
-    EXPECT_TRUE(picker.feed(0.4).empty());
-    // 0.5 is nearer 0.55 than 0.4; 0.52 is nearer 0.55 too.
-    auto picks = picker.feed(0.55);
-    ASSERT_EQ(picks.size(), 2u);
-    EXPECT_TRUE(picks[0].current);
-    EXPECT_TRUE(picks[1].current);
-    EXPECT_TRUE(picker.feed(0.9).empty());
-    // 1.0 is nearer the frame at 0.9 than the one at 1.2.
-    picks = picker.feed(1.2);
-    ASSERT_EQ(picks.size(), 1u);
-    EXPECT_EQ(picks[0].index, 2u);
-    EXPECT_FALSE(picks[0].current);
-    EXPECT_TRUE(picker.done());
+    const CFramePlan plan(parsed({"--at", "0.5,0.52,1.0,2.0", "--fps", "30"}));
+    EXPECT_EQ(plan.nearestFrame(0.5), 15);
+    EXPECT_EQ(plan.nearestFrame(0.52), 16);  // 15.6
+    EXPECT_EQ(plan.lastFrame(), 60);
+    EXPECT_TRUE(plan.wanted(15));
+    EXPECT_TRUE(plan.wanted(16));
+    EXPECT_FALSE(plan.wanted(17));
+    EXPECT_FALSE(plan.wanted(0));
+    EXPECT_EQ(plan.timesAt(30), std::vector<size_t>{2});
+    EXPECT_TRUE(plan.timesAt(31).empty());
 }
 
-TEST(FramePicker, TimesPastTheLastFrameTakeIt)
+// Frame k at k * den / num: the broadcast rate's frame 8980 at 149.816 s.
+TEST(FramePlan, FramesAreNumberedAtTheExactRate)
 {
-    CFramePicker picker({149.9, 150.0});
-    picker.feed(149.85);
-    auto picks = picker.finish();
-    ASSERT_EQ(picks.size(), 2u);
-    EXPECT_FALSE(picks[0].current);
-    EXPECT_TRUE(picker.done());
+    const CFramePlan plan(parsed({"--frames", "f", "--fps", "60000/1001", "--until", "10"}));
+    EXPECT_DOUBLE_EQ(plan.demoTime(8980), 8980.0 * 1001 / 60000);
+    EXPECT_EQ(plan.nearestFrame(8980.0 * 1001 / 60000), 8980);
+    // 599 frames end at 9.993 s; 600 would be 10.01 s.
+    EXPECT_EQ(plan.lastOfEvery(), 599);
+    EXPECT_TRUE(plan.takesEvery(599));
+    EXPECT_FALSE(plan.takesEvery(600));
+    EXPECT_EQ(plan.lastFrame(), 599);
 }
+
+// The demo decides in its own arithmetic which frame is its last, so a time
+// near the end keeps every frame around it drawn until the demo stops.
+TEST(FramePlan, TimesAtTheEndRunToTheTimelinesLastFrame)
+{
+    const CFramePlan plan(parsed({"--at", "10,150"}));
+    EXPECT_EQ(plan.lastFrame(), CFramePlan::kToTheEnd);
+    EXPECT_FALSE(plan.wanted(8900));
+    EXPECT_TRUE(plan.wanted(8987));
+    EXPECT_TRUE(plan.wanted(8988));
+    EXPECT_TRUE(plan.wanted(8989));
+
+    const CFramePlan video(parsed({"--video", "v.mp4"}));
+    EXPECT_EQ(video.lastFrame(), CFramePlan::kToTheEnd);
+    EXPECT_TRUE(video.takesEvery(8988));
+    EXPECT_GE(video.expectedFrames(), 8989);
+}
+}  // namespace

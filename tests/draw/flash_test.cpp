@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(context.ok());
-        hostUseVirtualClock(1.0 / 60.0);
+        hostUseVirtualClock({60, 1});
         timer.start();
         useFrameProjection();
         glClearColor(0, 0, 0, 1);

@@ -46,7 +46,7 @@ TEST(Clock, RealCounterIsTheMonotonicClockInNanoseconds)
 
 TEST(Clock, VirtualCounterStandsStillUntilASwap)
 {
-    hostUseVirtualClock(0.02);
+    hostUseVirtualClock({50, 1});
     LARGE_INTEGER first;
     LARGE_INTEGER second;
     QueryPerformanceCounter(&first);

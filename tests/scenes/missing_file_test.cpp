@@ -102,7 +102,7 @@ TEST(MissingDataFile, TimelineStillRendersToTheEnd)
     int swaps = 0;
     int glErrors = 0;
     float lastTime = 0.0f;
-    const int status = hostRunHeadless(2.0, [&](const unsigned char *, int, int) {
+    const int status = hostRunHeadless({2, 1}, [&](const unsigned char *, int, int) {
         ++swaps;
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
             ++glErrors;

@@ -217,7 +217,7 @@ protected:
     static void SetUpTestSuite()
     {
         CMessageBoxRecorder boxes;
-        g_status = hostRunHeadless(20.0, [](const unsigned char *rgba, int w, int h) {
+        g_status = hostRunHeadless({20, 1}, [](const unsigned char *rgba, int w, int h) {
             if (w == kFrameWidth && h == kFrameHeight)
                 g_run.onSwap(rgba);
         });

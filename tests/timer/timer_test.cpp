@@ -55,7 +55,7 @@ TEST(FlashPoints, ReadsNumbersUpToTheFirstNonNumber)
 
 TEST(FlashOverlay, StrengthByDistance)
 {
-    hostUseVirtualClock(1.0 / 60.0);
+    hostUseVirtualClock({60, 1});
     CTestGLContext gl;
     ASSERT_TRUE(gl.ok());
     struct SCase {
@@ -86,7 +86,7 @@ TEST(FlashOverlay, StrengthByDistance)
 
 TEST(FlashOverlay, CloseToAFlashTimeTheFrameIsWhite)
 {
-    hostUseVirtualClock(1.0 / 60.0);
+    hostUseVirtualClock({60, 1});
     CTestGLContext gl;
     ASSERT_TRUE(gl.ok());
     useFrameProjection();

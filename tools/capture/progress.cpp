@@ -1,0 +1,76 @@
+// The progress line of a capture and how durations are written.
+#include "tools/capture/progress.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+// A terminal gets a few updates a second; a log, a line every five seconds.
+const double kTerminalInterval = 0.25;
+const double kLogInterval = 5.0;
+}  // namespace
+
+std::string formatDuration(double seconds)
+{
+    const long long whole = static_cast<long long>(std::max(0.0, seconds) + 0.5);
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+CProgress::CProgress(long long expectedFrames, SFrameRate r, FILE *o, bool isTerminal)
+    : expected(expectedFrames), rate(r), out(o), terminal(isTerminal)
+{
+}
+
+void CProgress::frameDone(long long frame)
+{
+    const Clock::time_point now = Clock::now();
+    if (!started) {
+        started = true;
+        first = now;
+        lastPrint = now;
+    }
+    done = frame + 1;
+    const double sincePrint = std::chrono::duration<double>(now - lastPrint).count();
+    if (sincePrint >= (terminal ? kTerminalInterval : kLogInterval)) {
+        lastPrint = now;
+        print(frame, elapsedSeconds());
+    }
+}
+
+double CProgress::elapsedSeconds() const
+{
+    return started ? std::chrono::duration<double>(Clock::now() - first).count() : 0.0;
+}
+
+double CProgress::speed() const
+{
+    const double seconds = elapsedSeconds();
+    return seconds > 0.0 ? done * static_cast<double>(rate.den) / rate.num / seconds : 0.0;
+}
+
+void CProgress::print(long long frame, double seconds)
+{
+    const long long total = std::max(expected, done);
+    const double fps = seconds > 0.0 ? done / seconds : 0.0;
+    const double left = fps > 0.0 ? (total - done) / fps : 0.0;
+    const double demoTime = static_cast<double>(frame) * rate.den / rate.num;
+    std::fprintf(out, "%sfjolbar-capture: frame %lld of %lld, demo %.1f s, %.1f fps, %.2fx real time, %s left%s",
+                 terminal ? "\r" : "", done, total, demoTime, fps, speed(), formatDuration(left).c_str(),
+                 terminal ? "\033[K" : "\n");
+    std::fflush(out);
+    lineOpen = terminal;
+}
+
+void CProgress::finish()
+{
+    if (lineOpen) {
+        std::fputs("\n", out);
+        std::fflush(out);
+        lineOpen = false;
+    }
+}
