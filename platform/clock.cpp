@@ -1,5 +1,6 @@
-// The performance counter: the monotonic clock in nanoseconds, or the virtual
-// clock that moves one frame period per presented frame.
+// The performance counter: the monotonic clock in nanoseconds from the
+// process's start, or the virtual clock that moves one frame period per
+// presented frame.
 #include <cmath>
 #include <ctime>
 
@@ -7,12 +8,31 @@
 
 namespace {
 const int64_t kNanosecondsPerSecond = 1000000000;
+
+int64_t monotonicNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
+
+// The demo holds its start instant as a float: counted from boot, that float
+// would be off by up to half its step at the machine's uptime (tens of ms
+// after some days). From the process's start, which the clock's start
+// follows by seconds, it stays below a microsecond.
+// Taken on the first call, which the timer's construction makes before main.
+int64_t counterOrigin()
+{
+    static const int64_t origin = monotonicNow();
+    return origin;
+}
+}  // namespace
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency)
 {
     if (!frequency)
         return FALSE;
+    counterOrigin();
     frequency->QuadPart = kNanosecondsPerSecond;
     return TRUE;
 }
@@ -24,14 +44,13 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
     const SLayerSettings &settings = layerSettings();
     if (settings.virtualClock) {
         // Computed from the frame count each time, so rounding never piles up.
-        count->QuadPart = std::llround(static_cast<double>(settings.virtualFrames) *
+        count->QuadPart = settings.virtualBase +
+                          std::llround(static_cast<double>(settings.virtualFrames) *
                                        settings.framePeriod * kNanosecondsPerSecond);
         return TRUE;
     }
-    timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
-        return FALSE;
-    count->QuadPart = static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+    const int64_t origin = counterOrigin();
+    count->QuadPart = monotonicNow() - origin;
     return TRUE;
 }
 

@@ -15,6 +15,17 @@ void hostUseVirtualClock(double framePeriod)
     settings.virtualClock = true;
     settings.framePeriod = framePeriod;
     settings.virtualFrames = 0;
+    settings.virtualBase = 0;
+}
+
+void hostSetVirtualFramePeriod(double framePeriod)
+{
+    SLayerSettings &settings = layerSettings();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    settings.virtualBase = now.QuadPart;
+    settings.virtualFrames = 0;
+    settings.framePeriod = framePeriod;
 }
 
 void hostUseRealClock()

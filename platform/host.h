@@ -8,6 +8,10 @@
 // Counter source: the monotonic clock by default; the virtual clock stands
 // still and advances by framePeriod seconds on every SwapBuffers.
 void hostUseVirtualClock(double framePeriod);
+// The virtual clock keeps the time it reads and moves by framePeriod from the
+// next swap on (a swap hook may call it), so that a test can reach a late
+// demo time in a few long frames.
+void hostSetVirtualFramePeriod(double framePeriod);
 void hostUseRealClock();
 
 // SDL's "offscreen" video driver (EGL, no X server) instead of the desktop's.
@@ -32,9 +36,11 @@ void hostSetSoundOutput(bool enabled);
 
 // The headless start-up (platform/headless.cpp, linked as fjolbar_headless):
 // from before the static objects on, message boxes go to the standard error
-// stream unless a sink takes them. This runs the unchanged demo once on SDL's
-// offscreen driver and the virtual clock at framesPerSecond, with no sound
-// output; onSwap sees every presented frame. Returns what WinMain returns.
+// stream unless a sink takes them, and sound output is off unless the host
+// turns it on (for SDL's dummy driver, named in SDL_AUDIODRIVER). This runs the
+// unchanged demo once on SDL's offscreen driver and the virtual clock at
+// framesPerSecond; onSwap sees every presented frame. Returns what WinMain
+// returns.
 int hostRunHeadless(double framesPerSecond, HostSwapHook onSwap);
 
 // Drops every window, queued message and GL state of the layer, so that a

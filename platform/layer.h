@@ -22,7 +22,8 @@
 struct SLayerSettings {
     bool virtualClock = false;
     double framePeriod = 0.0;
-    int64_t virtualFrames = 0;
+    int64_t virtualFrames = 0;  // presented since the period was set
+    int64_t virtualBase = 0;    // nanoseconds the clock read when it was set
     bool offscreenVideo = false;
     bool stderrBoxes = false;
     HostSwapHook swapHook;
@@ -153,6 +154,9 @@ inline SLayerWindow &layerWindow()
 LRESULT layerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posted to the thread's queue.
 void layerPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Drops what is still posted to a window that is gone, as Win32 does: a
+// second close from the window manager must not reach a dead window.
+void layerDiscardPosted(HWND window);
 
 // The off-screen framebuffer behind the virtual full-screen mode, in the
 // current context. Create binds it as draw and read framebuffer; false when
