@@ -1,0 +1,27 @@
+// What the sanitizers of the sanitizer build are told in every program, so
+// that a test, the demo and a replayed fuzz input all run the same way with
+// no environment to set.
+
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=1:check_initialization_order=1:strict_init_order=1";
+}
+
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
+// Leaks left on purpose, each by name with its reason.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "";
+}
+
+// The GL driver is unloaded when its display closes, before the leak check
+// runs at exit; kept loaded, what it leaks is reported, and suppressed, by
+// its library's name instead of as an unknown module.
+extern "C" int dlclose(void *)
+{
+    return 0;
+}
