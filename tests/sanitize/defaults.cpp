@@ -12,15 +12,10 @@ extern "C" const char *__ubsan_default_options()
     return "print_stacktrace=1";
 }
 
-// Leaks left on purpose, each by name with its reason.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "";
-}
-
 // The GL driver is unloaded when its display closes, before the leak check
-// runs at exit; kept loaded, what it leaks is reported, and suppressed, by
-// its library's name instead of as an unknown module.
+// runs at exit: its allocations then look lost and their stacks name no
+// module. Kept loaded, they are still held by the driver, and a real leak
+// would be reported with the library that made it.
 extern "C" int dlclose(void *)
 {
     return 0;
