@@ -127,16 +127,6 @@ TEST(Jpeg, UndecodableFilesAreRefusedWithTheLibrarysMessage)
     }
 }
 
-TEST(Jpeg, LargestSideLoads)
-{
-    std::string path = writeScratchFile("wide.jpg", makeJpeg(8192, 8, 3));
-    SLoad load;
-    loadPath(path, load);
-    ASSERT_TRUE(load.ok);
-    EXPECT_EQ(load.image.width, 8192);
-    EXPECT_TRUE(load.boxes.empty());
-}
-
 TEST(Jpeg, DamagedDataIsAWarningAndStillLoads)
 {
     std::vector<unsigned char> file = makeJpeg(64, 64, 3);

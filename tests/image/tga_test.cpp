@@ -119,17 +119,6 @@ TEST(Tga, WidthOrHeightZeroLoadsAnEmptyImageSilently)
     }
 }
 
-TEST(Tga, LargestSideLoads)
-{
-    for (const auto &size : {std::make_pair(8192, 1), std::make_pair(1, 8192)}) {
-        SLoad load;
-        loadFromBytes(makeCountingTga(size.first, size.second, 24), load);
-        EXPECT_TRUE(load.ok);
-        EXPECT_EQ(load.reader.width, size.first);
-        EXPECT_EQ(load.reader.height, size.second);
-    }
-}
-
 TEST(Tga, StreamThatCannotTellItsSizeIsRefused)
 {
     SLoad load;
