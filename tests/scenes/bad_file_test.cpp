@@ -231,6 +231,7 @@ SBox messageFor(const SDataFile &file, bool present, const SBytes &bytes, const 
         return {};
     }
     case EDataKind::Object:
+        // Cut, random or text, the counts never match the bytes there.
         return present ? SBox{"Corrupt object file", "COLVBrush::loadFromFile"}
                        : SBox{"Unable to open object file", "COLVBrush::loadFromFile"};
     default:
@@ -279,7 +280,7 @@ struct SCaseSetup {
         fs::copy("data", c.root / "work" / "data", fs::copy_options::recursive, error);
         fs::current_path(c.root / "work", error);
         // Only a copy is ever spoilt: without one the test stops at its first check.
-        if (error || fs::current_path() != c.root / "work")
+        if (fs::current_path() != c.root / "work" || !fs::exists(c.file))
             return;
         c.ready = true;
         c.original = readWholeFile(c.file);
