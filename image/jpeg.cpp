@@ -10,12 +10,11 @@
 
 #include <jpeglib.h>
 
+#include "image/limits.h"
 #include "platform/platform.h"
 
 namespace {
 const char *const kCaption = "Cjpeg::loadImage()";
-// A few header bytes can claim any size; nothing the demo shows is near this.
-const JDIMENSION kMaxSide = 16384;
 
 struct SErrorManager {
     jpeg_error_mgr standard;
@@ -92,8 +91,10 @@ bool Cjpeg::loadFromStream(FILE *file, const char *path)
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
 
+    // Refused from the header: a few bytes can claim an image of gigabytes.
     const bool supported = info.num_components == 1 || info.num_components == 3;
-    if (!supported || info.image_width > kMaxSide || info.image_height > kMaxSide)
+    const JDIMENSION largest = static_cast<JDIMENSION>(largestImageSide());
+    if (!supported || info.image_width > largest || info.image_height > largest)
         return refuse(info, rows, pixels, path);
     jpeg_start_decompress(&info);
     if (info.output_components != info.num_components)

@@ -1,11 +1,13 @@
 // Uncompressed 24/32-bit TGA reader. Sizes are checked in 64 bits against the
-// bytes left in the file before the pixel buffer is allocated.
+// bytes left in the file, and against the largest texture, before the pixel
+// buffer is allocated.
 #include "image/tga.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "image/limits.h"
 #include "image/stream.h"
 
 namespace {
@@ -63,15 +65,16 @@ bool CTGA::loadFromStream(FILE *file, const char *path)
 
     const int pixelSize = bpp / 8;
     const uint64_t size = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * pixelSize;
-    const bool sizeFits = size <= UINT32_MAX;
+    const int largest = largestImageSide();
     // A stream that cannot tell its size cannot bound the allocation: refused too.
     const bool bytesThere = left >= 0 && static_cast<uint64_t>(left) >= kHeaderSize + size;
-    if (width == 0 || height == 0 || !sizeFits || !bytesThere) {
+    if (width > largest || height > largest || !bytesThere) {
         reportCorrupt();
         return false;
     }
 
-    unsigned char *pixels = static_cast<unsigned char *>(malloc(size));
+    // An image with no pixels loads, empty; malloc(0) may give null.
+    unsigned char *pixels = static_cast<unsigned char *>(malloc(size > 0 ? size : 1));
     if (!pixels || fread(pixels, 1, size, file) != size) {
         free(pixels);
         reportCorrupt();

@@ -1,5 +1,6 @@
-// The performance counter: the monotonic clock in nanoseconds, or the virtual
-// clock that moves one frame per presented frame.
+// The performance counter: the monotonic clock in nanoseconds from the
+// process's start, or the virtual clock that moves one frame per presented
+// frame.
 #include <ctime>
 
 #include "platform/layer.h"
@@ -16,12 +17,31 @@ int64_t frameStart(int64_t n, const SFrameRate &rate)
     const __int128 scaled = static_cast<__int128>(n) * rate.den * kNanosecondsPerSecond;
     return static_cast<int64_t>((scaled + rate.num / 2) / rate.num);
 }
+
+int64_t monotonicNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+// The demo holds its start instant as a float: counted from boot, that float
+// would be off by up to half its step at the machine's uptime (tens of ms
+// after some days). From the process's start, which the clock's start
+// follows by seconds, it stays below a microsecond.
+// Taken on the first call, which the timer's construction makes before main.
+int64_t counterOrigin()
+{
+    static const int64_t origin = monotonicNow();
+    return origin;
+}
 }  // namespace
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency)
 {
     if (!frequency)
         return FALSE;
+    counterOrigin();
     frequency->QuadPart = kNanosecondsPerSecond;
     return TRUE;
 }
@@ -32,13 +52,14 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
         return FALSE;
     const SLayerSettings &settings = layerSettings();
     if (settings.virtualClock) {
-        count->QuadPart = frameStart(layer().session.presentedFrames, settings.frameRate);
+        // From the frame count each time, so rounding never piles up.
+        const SLayerSession &session = layer().session;
+        count->QuadPart = session.clockBase +
+                          frameStart(session.presentedFrames - session.clockBaseFrame, settings.frameRate);
         return TRUE;
     }
-    timespec now;
-    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
-        return FALSE;
-    count->QuadPart = static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+    const int64_t origin = counterOrigin();
+    count->QuadPart = monotonicNow() - origin;
     return TRUE;
 }
 

@@ -8,18 +8,22 @@
 
 namespace {
 // Before the demo's static objects: g_timer may show a message box while it
-// is constructed, and nobody would be there to click it away.
-struct SStderrBoxesFirst {
-    SStderrBoxesFirst() { hostUseStderrMessageBoxes(); }
+// is constructed, and nobody would be there to click it away. No sound unless
+// the host asks for it, before the run.
+struct SHeadlessDefaults {
+    SHeadlessDefaults()
+    {
+        hostUseStderrMessageBoxes();
+        hostSetSoundOutput(false);
+    }
 };
-__attribute__((init_priority(101))) SStderrBoxesFirst g_stderrBoxesFirst;
+__attribute__((init_priority(101))) SHeadlessDefaults g_headlessDefaults;
 }  // namespace
 
 int hostRunHeadless(SFrameRate rate, HostSwapHook onSwap)
 {
     hostUseOffscreenVideo(true);
     hostUseVirtualClock(rate);
-    hostSetSoundOutput(false);
     hostSetSwapHook(std::move(onSwap));
     const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
     hostSetSwapHook(nullptr);

@@ -15,6 +15,18 @@ void hostUseVirtualClock(SFrameRate rate)
     settings.virtualClock = true;
     settings.frameRate = rate;
     layer().session.presentedFrames = 0;
+    layer().session.clockBase = 0;
+    layer().session.clockBaseFrame = 0;
+}
+
+void hostSetVirtualFrameRate(SFrameRate rate)
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    SLayerSession &session = layer().session;
+    session.clockBase = now.QuadPart;
+    session.clockBaseFrame = session.presentedFrames;
+    layerSettings().frameRate = rate;
 }
 
 void hostUseRealClock()

@@ -17,6 +17,10 @@ struct SFrameRate {
 // reads n * den / num seconds, rounded to the nanosecond from the frame count
 // alone, so no error builds up over a run.
 void hostUseVirtualClock(SFrameRate rate);
+// The virtual clock keeps the time it reads and moves at `rate` from the next
+// swap on (a swap hook may call it), so that a test can reach a late demo time
+// in a few long frames.
+void hostSetVirtualFrameRate(SFrameRate rate);
 void hostUseRealClock();
 
 // SDL's "offscreen" video driver (EGL, no X server) instead of the desktop's.
@@ -56,10 +60,11 @@ void hostSetSoundOutput(bool enabled);
 
 // The headless start-up (platform/headless.cpp, linked as fjolbar_headless):
 // from before the static objects on, message boxes go to the standard error
-// stream unless a sink takes them. This runs the unchanged demo once on SDL's
-// offscreen driver and the virtual clock at `rate`, with no sound output;
-// onSwap sees every presented frame (that a frame filter, if set, wants).
-// Returns what WinMain returns.
+// stream unless a sink takes them, and sound output is off unless the host
+// turns it on (for SDL's dummy driver, named in SDL_AUDIODRIVER). This runs the
+// unchanged demo once on SDL's offscreen driver and the virtual clock at
+// `rate`; onSwap sees every presented frame (that a frame filter, if set,
+// wants). Returns what WinMain returns.
 int hostRunHeadless(SFrameRate rate, HostSwapHook onSwap);
 
 // Drops every window, queued message and GL state of the layer, so that a

@@ -136,6 +136,9 @@ struct SLayerSession {
     SFramebuffer framebuffer;
     SFrameSkip frameSkip;
     int64_t presentedFrames = 0;  // the frame index the clock and the filter go by
+    // Where the virtual clock stood when its rate last changed.
+    int64_t clockBase = 0;  // nanoseconds
+    int64_t clockBaseFrame = 0;
 };
 
 // Everything the layer keeps.
@@ -165,6 +168,9 @@ inline SLayerWindow &layerWindow()
 LRESULT layerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posted to the thread's queue.
 void layerPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Drops what is still posted to a window that is gone, as Win32 does: a
+// second close from the window manager must not reach a dead window.
+void layerDiscardPosted(HWND window);
 
 // The off-screen framebuffer behind the virtual full-screen mode, in the
 // current context. Create binds it as draw and read framebuffer; false when

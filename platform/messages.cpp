@@ -138,6 +138,13 @@ void layerPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     queue().posted.push_back(msg);
 }
 
+void layerDiscardPosted(HWND window)
+{
+    std::deque<MSG> &posted = queue().posted;
+    for (auto it = posted.begin(); it != posted.end();)
+        it = it->hwnd == window ? posted.erase(it) : it + 1;
+}
+
 LRESULT layerSend(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     SLayerWindow *window = layerFindWindow(handle);

@@ -203,6 +203,7 @@ BOOL DestroyWindow(HWND handle)
     layerDetachContext(handle);
     SDL_DestroyWindow(window->sdl);
     *window = SLayerWindow();
+    layerDiscardPosted(handle);
     return TRUE;
 }
 

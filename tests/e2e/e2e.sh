@@ -108,10 +108,37 @@ signal)
   [ "$status" = 0 ] || fail "SIGTERM ended it with status $status"
   ;;
 whole)
+  # Soak: the whole timeline to its end, the resident memory sampled every
+  # second from the first frame (the loading is over when the last picture's
+  # report is out). The GL driver compiles for what it draws the first time,
+  # so the memory rises in a few steps as new scenes and shapes appear; a leak
+  # would make it rise steadily instead. So: it rises at no more than one
+  # sample in six, and not at all over the finale's glow, the last 24 s,
+  # which every frame draws the same way and which comes after everything else.
   start_xvfb 800x600
   start_demo
-  wait_exit 200
+  t0=""
+  for _ in $(seq 200); do
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$demo_pid/status" 2>/dev/null)
+    [ -n "$rss" ] || break
+    now=$(date +%s.%N)
+    [ -z "$t0" ] && grep -q "^Loading data/backgrounds/jente.jpg" "$work/out" && t0=$now
+    [ -n "$t0" ] && echo "$(awk -v a="$now" -v b="$t0" 'BEGIN {print a - b}') $rss" >>"$work/rss"
+    sleep 1
+  done
+  wait_exit 10
   [ "$status" = 0 ] || fail "the timeline ended with status $status"
+  read -r span samples first peak rises glow < <(awk '
+    NR == 1 {first = $2}
+    NR > 1 && $2 > last {rises++}
+    $1 >= 125 {if (!g++) gs = $2; if ($2 - gs > glow) glow = $2 - gs}
+    $2 > peak {peak = $2}
+    {last = $2; span = $1}
+    END {printf "%d %d %d %d %d %d\n", span, NR, first, peak, rises, glow}' "$work/rss")
+  echo "resident memory: $first kB at the first frame, at most $peak kB; rose at $rises of $samples samples, by $glow kB over the glow"
+  [ "$span" -ge 145 ] || fail "samples cover only $span s of a 150 s timeline"
+  [ $((rises * 6)) -le "$samples" ] || fail "resident memory rose at $rises of $samples samples"
+  [ "$glow" = 0 ] || fail "resident memory grew by $glow kB over the finale's glow"
   ;;
 nodisplay)
   env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 30 ./fjolbar >"$work/out" 2>"$work/err"

@@ -3,8 +3,6 @@
 #include "fuzz_support.h"
 #include "mesh/olvbrush.h"
 
-FJOLBAR_FUZZ_MESSAGE_BOX
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FILE *file = openFuzzInput(data, size);

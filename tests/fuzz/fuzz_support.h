@@ -1,15 +1,23 @@
-// Shared by the fuzz targets: the platform calls the readers make, without the
-// SDL-backed platform layer, and a FILE * over the fuzzer's bytes.
+// Shared by the fuzz targets: message boxes discarded, and a FILE * over the
+// fuzzer's bytes. Each target is one file with LLVMFuzzerTestOneInput, linked
+// with the demo library either to libFuzzer or to the plain replay driver.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
-#include "platform/platform.h"
+#include "platform/host.h"
 
-// Message boxes are expected on bad input; the fuzzer only cares about what follows.
-inline int discardMessageBox(LPCSTR, LPCSTR) { return 0; }
+// Message boxes are expected on bad input; the fuzzer only cares about what
+// follows. libFuzzer calls this once before the first input, as does the
+// replay driver.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    hostSetMessageBoxSink([](const std::string &, const std::string &) {});
+    return 0;
+}
 
 // fmemopen refuses an empty buffer; an empty temporary file stands in for it.
 inline FILE *openFuzzInput(const uint8_t *data, size_t size)
@@ -17,9 +25,3 @@ inline FILE *openFuzzInput(const uint8_t *data, size_t size)
     if (size == 0) return tmpfile();
     return fmemopen(const_cast<uint8_t *>(data), size, "rb");
 }
-
-#define FJOLBAR_FUZZ_MESSAGE_BOX                                                   \
-    int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT)                       \
-    {                                                                              \
-        return discardMessageBox(text, caption);                                   \
-    }

@@ -33,11 +33,29 @@ int main(int argc, char **argv)
     writeSeed(root / "tga", "rgba.tga", makeCountingTga(4, 4, 32));
     writeSeed(root / "tga", "depth16.tga", makeCountingTga(2, 2, 16));
     writeSeed(root / "tga", "short.tga", makeTga(8, 8, 24, {1, 2, 3}));
+    writeSeed(root / "tga", "empty-image.tga", makeTga(0, 4, 24, {}));
+    // At the size cap and one past it.
+    writeSeed(root / "tga", "widest.tga", makeCountingTga(8192, 1, 24));
+    writeSeed(root / "tga", "tallest.tga", makeCountingTga(1, 8192, 32));
+    writeSeed(root / "tga", "too-wide.tga", makeCountingTga(8193, 1, 24));
 
     writeSeed(root / "jpeg", "rgb.jpg", makeJpeg(17, 9, 3));
     writeSeed(root / "jpeg", "grey.jpg", makeJpeg(8, 8, 1));
     writeSeed(root / "jpeg", "cmyk.jpg", makeJpeg(8, 8, 4));
     writeSeed(root / "jpeg", "low.jpg", makeJpeg(32, 32, 3, 10));
+    // At the size cap: whole files, and small ones whose header claims the
+    // cap (the decoder fills what the data does not give).
+    writeSeed(root / "jpeg", "widest.jpg", makeJpeg(8192, 8, 3));
+    writeSeed(root / "jpeg", "tallest.jpg", makeJpeg(8, 8192, 1));
+    const std::vector<unsigned char> small = makeJpeg(16, 16, 3);
+    const int claims[][2] = {{8192, 8192}, {8191, 8190}, {8193, 16}, {16, 8193}};
+    for (const auto &claim : claims) {
+        std::vector<unsigned char> file = small;
+        setJpegSize(file, claim[0], claim[1]);
+        writeSeed(root / "jpeg",
+                  "claims-" + std::to_string(claim[0]) + "x" + std::to_string(claim[1]) + ".jpg",
+                  file);
+    }
 
     SObrMesh block = makeTriangleMesh();
     block.block = {9, 8, 7, 6};

@@ -92,7 +92,9 @@ TEST(Jpeg, UndecodableFilesAreRefusedWithTheLibrarysMessage)
     std::vector<unsigned char> huge = valid;
     setJpegSize(huge, 20000, 20000);
     std::vector<unsigned char> wide = valid;
-    setJpegSize(wide, 16385, 8);
+    setJpegSize(wide, 8193, 8);
+    std::vector<unsigned char> tall = valid;
+    setJpegSize(tall, 8, 8193);
     struct SCase {
         const char *name;
         std::vector<unsigned char> bytes;
@@ -105,6 +107,7 @@ TEST(Jpeg, UndecodableFilesAreRefusedWithTheLibrarysMessage)
         {"four components", makeJpeg(8, 8, 4), false},
         {"claims 20000 x 20000", huge, false},
         {"one past the widest", wide, false},
+        {"one past the tallest", tall, false},
     };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,15 +149,5 @@ TEST(Jpeg, ReleaseFreesThePixels)
     load.image.release();
     EXPECT_EQ(load.image.data, nullptr);
     load.image.release();
-}
-
-TEST(Jpeg, RegressionInputsDoNotCrash)
-{
-    for (const std::string &path : regressionFiles("jpeg")) {
-        SCOPED_TRACE(path);
-        SLoad load;
-        loadPath(path, load);
-        EXPECT_EQ(load.ok, load.image.data != nullptr);
-    }
 }
 }  // namespace

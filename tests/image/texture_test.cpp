@@ -2,6 +2,8 @@
 // and what a failed load leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/jpeg.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/memory_file.h"
@@ -164,6 +166,55 @@ TEST_F(Texture, FailedLoadsReturnZeroAndLeaveBindingAndAlignment)
     EXPECT_EQ(recorder.boxes[1].text, "Unable to decode " + badJpeg);
     EXPECT_EQ(recorder.boxes[2].text, "Unsupported TGA depth");
     EXPECT_EQ(recorder.boxes[3].text, "Corrupt TGA file");
+}
+
+// The largest side a texture of this renderer can have, as far as the demo goes.
+int largestSide()
+{
+    return std::min(integer(GL_MAX_TEXTURE_SIZE), 8192);
+}
+
+TEST_F(Texture, ImagesBeyondTheLargestTextureAreRefusedBeforeUpload)
+{
+    const int side = largestSide();
+    struct SCase {
+        std::string path;
+        bool jpeg;
+        const char *refusal;  // null: loads
+    };
+    const SCase cases[] = {
+        {writeScratchFile("wide.tga", makeCountingTga(side, 1, 24)), false, nullptr},
+        {writeScratchFile("too-wide.tga", makeCountingTga(side + 1, 1, 24)), false, "Corrupt TGA file"},
+        {writeScratchFile("too-tall.tga", makeCountingTga(2, side + 1, 32)), false, "Corrupt TGA file"},
+        {writeScratchFile("tall.jpg", makeJpeg(8, side, 1)), true, nullptr},
+        {writeScratchFile("too-wide.jpg", makeJpeg(side + 1, 8, 3)), true, "Unable to decode "},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.path);
+        CMessageBoxRecorder boxes;
+        testing::internal::CaptureStdout();
+        const GLuint name = c.jpeg ? loadJpegTexture(c.path.c_str()) : loadTgaTexture(c.path.c_str());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        if (!c.refusal) {
+            EXPECT_NE(name, 0u);
+            EXPECT_TRUE(boxes.boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(name, 0u);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, c.jpeg ? c.refusal + c.path : c.refusal);
+    }
+}
+
+TEST_F(Texture, EmptyTgaGivesATextureWithoutAMessage)
+{
+    std::string path = writeScratchFile("empty.tga", makeTga(0, 4, 24, {}));
+    const GLuint name = loadTgaTexture(path.c_str());
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_WIDTH), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(recorder.boxes.empty());
 }
 
 TEST_F(Texture, BindTextureBindsWithoutEnablingTexturing)

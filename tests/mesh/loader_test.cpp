@@ -186,19 +186,4 @@ TEST(ObjectLoader, NonFiniteAndHugeFloatsAreKeptAsData)
     // The finite triangle beside them still gets its normal.
     EXPECT_EQ(loaded.normals[3].z, 1.0f);
 }
-
-TEST(ObjectLoader, RegressionInputsDoNotCrash)
-{
-    CMessageBoxRecorder recorder;
-    for (const std::string &path : regressionFiles("obr")) {
-        SCOPED_TRACE(path);
-        COLVBrush object;
-        if (object.loadFromFile(path.c_str())) {
-            EXPECT_EQ(object.meshes.size(), static_cast<size_t>(object.meshCount));
-            for (CMesh *mesh : object.meshes) mesh->computeNormals();
-        } else {
-            EXPECT_EQ(object.meshCount, 0);
-        }
-    }
-}
 }  // namespace

@@ -1,4 +1,8 @@
 // The music's version check and its silent failures.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
@@ -36,16 +40,28 @@ TEST(Music, VersionCheck)
     hostSetSoundVersion(-1.0f);
 }
 
-TEST(Music, MissingTrackIsSilent)
+// The library opens on SDL's silent driver, so the track's own failure is what
+// is tested: a missing file or one that is no MP3.
+TEST(Music, TrackThatDoesNotLoadIsSilent)
 {
-    CMessageBoxRecorder recorder;
-    hostSetSoundOutput(false);
-    CFmod music;
-    EXPECT_FALSE(music.init("data/music/no-such-track.mp3"));
-    EXPECT_FALSE(music.loadSample(nullptr));
-    // After a failed init, play, stop and close hand the library nothing.
-    EXPECT_EQ(music.play(), 0);
-    music.stop();
-    music.close();
-    EXPECT_TRUE(recorder.boxes.empty());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    hostSetSoundOutput(true);
+    const char *notMp3 = "music_test_not_an.mp3";
+    std::ofstream(notMp3) << "this is not an mp3 file at all";
+    for (const char *path : {"data/music/no-such-track.mp3", notMp3}) {
+        SCOPED_TRACE(path);
+        CMessageBoxRecorder recorder;
+        CFmod music;
+        EXPECT_FALSE(music.init(path));
+        EXPECT_TRUE(music.opened);
+        EXPECT_EQ(music.sample, nullptr);
+        // With no track, play, stop and close hand the library nothing to play.
+        EXPECT_EQ(music.play(), 0);
+        music.stop();
+        music.close();
+        EXPECT_FALSE(music.opened);
+        EXPECT_TRUE(recorder.boxes.empty());
+    }
+    std::remove(notMp3);
+    EXPECT_FALSE(CFmod().loadSample(nullptr));
 }

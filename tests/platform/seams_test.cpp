@@ -2,11 +2,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/message_boxes.h"
 #include "platform/host.h"
+#include "platform/layer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,7 +32,23 @@ TEST(MessageBox, WithoutSinkWritesCaptionAndTextToStderr)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "CFmod::init(): Wrong DLL?\n");
 }
 
-TEST(Clock, RealCounterIsTheMonotonicClockInNanoseconds)
+// Seconds since this process started, from the kernel's record of it.
+double processAge()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name, which may hold spaces: starttime is the 20th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 0; i < 20; ++i)
+        fields >> field;
+    timespec sinceBoot;
+    clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
+    return sinceBoot.tv_sec + sinceBoot.tv_nsec * 1e-9 - std::stod(field) / sysconf(_SC_CLK_TCK);
+}
+
+TEST(Clock, RealCounterCountsNanosecondsFromTheProcessStart)
 {
     hostUseRealClock();
     LARGE_INTEGER frequency;
@@ -36,12 +57,21 @@ TEST(Clock, RealCounterIsTheMonotonicClockInNanoseconds)
 
     timespec before;
     timespec after;
-    LARGE_INTEGER count;
+    LARGE_INTEGER first;
+    LARGE_INTEGER second;
     clock_gettime(CLOCK_MONOTONIC, &before);
-    ASSERT_TRUE(QueryPerformanceCounter(&count));
+    ASSERT_TRUE(QueryPerformanceCounter(&first));
+    usleep(20000);
+    ASSERT_TRUE(QueryPerformanceCounter(&second));
     clock_gettime(CLOCK_MONOTONIC, &after);
-    EXPECT_GE(count.QuadPart, before.tv_sec * 1000000000LL + before.tv_nsec);
-    EXPECT_LE(count.QuadPart, after.tv_sec * 1000000000LL + after.tv_nsec);
+    const int64_t span = (after.tv_sec - before.tv_sec) * 1000000000LL + after.tv_nsec - before.tv_nsec;
+    EXPECT_GE(second.QuadPart - first.QuadPart, 20000000);
+    EXPECT_LE(second.QuadPart - first.QuadPart, span);
+
+    // Not the machine's uptime: no more than this process has lived (the
+    // kernel keeps its start to a clock tick).
+    EXPECT_GE(first.QuadPart, 0);
+    EXPECT_LE(static_cast<double>(second.QuadPart) * 1e-9, processAge() + 0.02);
 }
 
 TEST(Clock, VirtualCounterStandsStillUntilASwap)
@@ -53,6 +83,23 @@ TEST(Clock, VirtualCounterStandsStillUntilASwap)
     QueryPerformanceCounter(&second);
     EXPECT_EQ(first.QuadPart, 0);
     EXPECT_EQ(second.QuadPart, 0);
+    hostUseRealClock();
+}
+
+TEST(Clock, VirtualRateChangesKeepTheTimeRead)
+{
+    hostUseVirtualClock({2, 1});
+    layerCountFrame();
+    layerCountFrame();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    EXPECT_EQ(count.QuadPart, 1000000000);
+    hostSetVirtualFrameRate({1, 10});
+    QueryPerformanceCounter(&count);
+    EXPECT_EQ(count.QuadPart, 1000000000);
+    layerCountFrame();
+    QueryPerformanceCounter(&count);
+    EXPECT_EQ(count.QuadPart, 11000000000);
     hostUseRealClock();
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,17 +76,6 @@ inline std::string scratchDir()
     return dir;
 }
 
-// Inputs the fuzzers once crashed on, kept as regression fixtures.
-inline std::vector<std::string> regressionFiles(const std::string &kind)
-{
-    std::vector<std::string> paths;
-    std::filesystem::path dir = std::filesystem::path(FJOLBAR_REGRESSIONS_DIR) / kind;
-    if (!std::filesystem::is_directory(dir)) return paths;
-    for (const auto &entry : std::filesystem::directory_iterator(dir))
-        if (entry.is_regular_file()) paths.push_back(entry.path().string());
-    return paths;
-}
-
 inline std::string writeScratchFile(const std::string &name, const std::vector<unsigned char> &bytes)
 {
     std::string path = scratchDir() + "/" + name;
@@ -98,7 +86,9 @@ inline std::string writeScratchFile(const std::string &name, const std::vector<u
 
 inline std::vector<unsigned char> readWholeFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<unsigned char> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }

@@ -121,7 +121,7 @@ TEST(Clock, StartTimeIsHeldAsAFloat)
     timer.start();
     const double absolute = static_cast<double>(timer.counter) * static_cast<double>(timer.secondsPerTick);
     EXPECT_EQ(timer.startTime, static_cast<float>(absolute));
-    // Time zero is off by at most half a float step at the counter's value.
-    const double halfStep = 0.5 * (std::nextafter(timer.startTime, 1e30f) - timer.startTime);
-    EXPECT_LE(std::fabs(timer.elapsed()), halfStep + 0.01);
+    // The counter counts from the process's start, so the float start instant
+    // is within a microsecond of the true one, whatever the machine's uptime.
+    EXPECT_LT(std::fabs(static_cast<double>(timer.startTime) - absolute), 1e-6);
 }

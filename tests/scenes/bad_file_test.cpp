@@ -1,0 +1,417 @@
+// The whole timeline with one data file spoilt: FJOLBAR_BAD_FILE names it
+// (relative to data/), FJOLBAR_BAD_CASE how: missing, empty, half (its first
+// half), random (as many random bytes) or foreign (another format's file under
+// its name). The scene that shows the file still renders, the demo ends by
+// itself with status 0, the failed load gives its own messages and no other,
+// and nothing is written anywhere.
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/datafiles.h"
+#include "app/demo.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "tests/support/memory_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using SBytes = std::vector<unsigned char>;
+
+// Frames 10 s apart reach every scene in a few frames; from the last of them
+// 25 s or less before the frame to look at, they are 2 s apart, so that the
+// scene there, keeping its own clock, starts and runs as at a steady 2 s.
+const long long kCoarseStep = 10;
+const long long kFineStep = 2;
+const double kFineWindow = 25.0;
+
+// Where each file shows: a frame time inside the scene that draws it, chosen
+// where the default data set has it on screen (an even number of seconds, on
+// the fine steps), and whether it is the whole picture there (covering the
+// frame, or all the scene draws). The loading picture
+// is the first frame presented, before the clock runs (time 0). Files no
+// scene shows (the track, the flash list, which every frame uses, and the
+// picture grid) are seen in the spheres.
+struct SShown {
+    float at;
+    bool wholePicture;
+};
+const std::map<std::string, SShown> kShown = {
+    {"data/flashpoints", {30.0f, false}},
+    {"data/backgrounds/loading.jpg", {0.0f, true}},
+    {"data/music/velmora.mp3", {30.0f, false}},
+    {"data/textures/blank.jpg", {80.0f, false}},
+    {"data/textures/tonne.jpg", {110.0f, false}},
+    {"data/textures/tvegg.jpg", {110.0f, false}},
+    {"data/textures/vegg.jpg", {110.0f, false}},
+    {"data/textures/tak.jpg", {110.0f, false}},
+    {"data/textures/gulv.jpg", {110.0f, false}},
+    {"data/textures/tunnel.jpg", {50.0f, false}},
+    {"data/textures/svarting.jpg", {30.0f, false}},
+    {"data/textures/greet_brimvale.tga", {94.0f, false}},
+    {"data/textures/greet_kestral9.tga", {96.0f, false}},
+    {"data/textures/greet_ostinak.tga", {98.0f, false}},
+    {"data/textures/greet_fjellbo.tga", {100.0f, false}},
+    {"data/textures/by_trosk.tga", {22.0f, false}},
+    {"data/textures/by_plimb.tga", {22.0f, false}},
+    {"data/textures/by_dorsel.tga", {22.0f, false}},
+    {"data/textures/by_quenn.tga", {22.0f, false}},
+    {"data/textures/by_varrik.tga", {22.0f, false}},
+    {"data/textures/klosser_overlay.tga", {80.0f, true}},
+    {"data/textures/tonner_overlay.tga", {124.0f, true}},
+    {"data/textures/tunnel_overlay.jpg", {80.0f, false}},
+    {"data/backgrounds/logo.jpg", {10.0f, false}},
+    {"data/backgrounds/jente.jpg", {94.0f, false}},
+    {"data/objects/spikie.obr", {30.0f, false}},
+    {"data/objects/gsphere.obr", {30.0f, false}},
+    {"data/objects/cube.obr", {80.0f, false}},
+    {"data/objects/hisphere.obr", {110.0f, false}},
+    {"data/objects/bildegrid.obr", {30.0f, false}},
+    {"data/objects/tonne.obr", {110.0f, false}},
+    {"data/objects/rom.obr", {110.0f, false}},
+    {"data/objects/tunnel.obr", {50.0f, true}},
+};
+
+struct SBox {
+    std::string text;
+    std::string caption;
+};
+
+// A fingerprint of every file under a folder: path, size and contents.
+std::map<std::string, std::string> treeOf(const fs::path &root)
+{
+    std::map<std::string, std::string> tree;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const SBytes bytes = it->is_regular_file() ? readWholeFile(it->path().string()) : SBytes();
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned char b : bytes)
+            hash = (hash ^ b) * 1099511628211ull;
+        tree[fs::relative(it->path(), root).string()] =
+            std::to_string(bytes.size()) + ":" + std::to_string(hash);
+    }
+    return tree;
+}
+
+// A small RGB gradient as a PNG file.
+SBytes makePng()
+{
+    const int side = 32;
+    SBytes pixels(side * side * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i * 7);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = side;
+    image.height = side;
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    SBytes file(size);
+    png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr);
+    file.resize(size);
+    return file;
+}
+
+SBytes textOf(const std::string &s)
+{
+    return SBytes(s.begin(), s.end());
+}
+
+const SDataFile &listed(const std::string &path)
+{
+    for (const SDataFile &file : kDataFiles)
+        if (file.path && path == file.path)
+            return file;
+    static const SDataFile none = {EDataKind::Blank, "", nullptr};
+    return none;
+}
+
+// Another format's file in place of one of this kind: a PNG for a JPEG, a
+// JPEG of the data set for a TGA, text for an object or the track, an object
+// file for the flash list.
+SBytes foreignFor(EDataKind kind)
+{
+    switch (kind) {
+    case EDataKind::Jpeg:
+        return makePng();
+    case EDataKind::Tga:
+        return readWholeFile(datafile::g_texBlank);
+    case EDataKind::Flashpoints:
+        return readWholeFile(datafile::g_objCube);
+    default:
+        return textOf("Velkommen til fjolbar. Dette er ikke en fil av riktig slag.\n");
+    }
+}
+
+// The bytes the case leaves under the file's name; false for a missing file.
+bool spoil(const std::string &path, const std::string &how, SBytes &bytes)
+{
+    const SBytes original = readWholeFile(path);
+    if (how == "missing")
+        return false;
+    if (how == "half") {
+        bytes.assign(original.begin(), original.begin() + original.size() / 2);
+    } else if (how == "random") {
+        // Seeded by the path, so a case gives the same bytes on every run.
+        uint32_t seed = 2166136261u;
+        for (char c : path)
+            seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+        std::mt19937 generator(seed);
+        bytes.resize(original.size());
+        for (unsigned char &b : bytes)
+            b = static_cast<unsigned char>(generator());
+    } else if (how == "foreign") {
+        bytes = foreignFor(listed(path).kind);
+    } else {
+        bytes.clear();
+    }
+    return true;
+}
+
+// Where the entropy-coded data of a JPEG file begins (after its first scan
+// header), or the file's size when it has none.
+size_t jpegScanStart(const SBytes &file)
+{
+    size_t at = 2;
+    while (at + 4 <= file.size() && file[at] == 0xFF) {
+        const size_t length = static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
+        if (file[at + 1] == 0xDA)
+            return at + 2 + length;
+        at += 2 + length;
+    }
+    return file.size();
+}
+
+// The one message a load of these bytes gives, by the readers' rules: empty
+// text for none.
+SBox messageFor(const SDataFile &file, bool present, const SBytes &bytes, const SBytes &original)
+{
+    const std::string path = file.path;
+    switch (file.kind) {
+    case EDataKind::Flashpoints:
+        return present ? SBox() : SBox{"Unable to open flashpoints", "CTimer::loadPoints"};
+    case EDataKind::Jpeg:
+        if (!present)
+            return {"Unable to open " + path, "Cjpeg::loadImage()"};
+        // Cut within the image data, a JPEG still decodes: the library fills
+        // what is missing and warns on the standard error stream.
+        if (bytes.size() < original.size() && std::equal(bytes.begin(), bytes.end(), original.begin()) &&
+            bytes.size() >= jpegScanStart(original))
+            return {};
+        return {"Unable to decode " + path, "Cjpeg::loadImage()"};
+    case EDataKind::Tga: {
+        if (!present)
+            return {};
+        if (bytes.size() < 18)
+            return {"Corrupt TGA file", "CTGA::loadImage()"};
+        const int width = bytes[12] | bytes[13] << 8;
+        const int height = bytes[14] | bytes[15] << 8;
+        const int depth = bytes[16];
+        if (depth != 24 && depth != 32)
+            return {"Unsupported TGA depth", "CTGA::loadImage()"};
+        const uint64_t size = static_cast<uint64_t>(width) * height * (depth / 8);
+        if (width > 8192 || height > 8192 || 18 + size > bytes.size())
+            return {"Corrupt TGA file", "CTGA::loadImage()"};
+        return {};
+    }
+    case EDataKind::Object:
+        // Cut, random or text, the counts never match the bytes there.
+        return present ? SBox{"Corrupt object file", "COLVBrush::loadFromFile"}
+                       : SBox{"Unable to open object file", "COLVBrush::loadFromFile"};
+    default:
+        return {};  // the track fails silently: the demo plays without it
+    }
+}
+
+// Set up before the demo's static objects (the flash list is read while
+// g_timer is constructed): a copy of the data set with the file spoilt, as
+// the working directory, and a home of its own where nothing may appear.
+struct SCase {
+    std::string file;
+    std::string how;
+    fs::path root;
+    bool ready = false;  // working in a copy of the data set
+    bool present = false;
+    SBytes bytes;
+    SBytes original;
+    std::map<std::string, std::string> treeBefore;
+    std::vector<SBox> boxes;
+};
+
+SCase &theCase()
+{
+    static SCase c;
+    return c;
+}
+
+struct SCaseSetup {
+    SCaseSetup()
+    {
+        const char *file = std::getenv("FJOLBAR_BAD_FILE");
+        const char *how = std::getenv("FJOLBAR_BAD_CASE");
+        if (!file || !how)
+            return;
+        SCase &c = theCase();
+        c.file = std::string("data/") + file;
+        c.how = how;
+        char name[] = "/tmp/fjolbar-bad-file-XXXXXX";
+        if (!mkdtemp(name))
+            return;
+        c.root = name;
+        std::error_code error;
+        for (const char *dir : {"work", "home", "tmp", "cache", "config"})
+            fs::create_directories(c.root / dir, error);
+        fs::copy("data", c.root / "work" / "data", fs::copy_options::recursive, error);
+        fs::current_path(c.root / "work", error);
+        // Only a copy is ever spoilt: without one the test stops at its first check.
+        if (fs::current_path() != c.root / "work" || !fs::exists(c.file))
+            return;
+        c.ready = true;
+        c.original = readWholeFile(c.file);
+        c.present = spoil(c.file, c.how, c.bytes);
+        fs::remove(c.file, error);
+        if (c.present) {
+            std::ofstream out(c.file, std::ios::binary);
+            out.write(reinterpret_cast<const char *>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
+        }
+        setenv("HOME", (c.root / "home").c_str(), 1);
+        setenv("TMPDIR", (c.root / "tmp").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (c.root / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (c.root / "config").c_str(), 1);
+        // Mesa keeps compiled shaders on disk, the GL driver's doing and not the
+        // demo's: in the folder the build gives all cases (so that each
+        // compiles less), or nowhere.
+        if (!std::getenv("MESA_SHADER_CACHE_DIR"))
+            setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        c.treeBefore = treeOf(c.root);
+        hostSetMessageBoxSink([](const std::string &text, const std::string &caption) {
+            theCase().boxes.push_back({text, caption});
+        });
+        // The track is opened for real on SDL's silent driver, so that its
+        // decoder sees the spoilt bytes.
+        if (listed(c.file).kind == EDataKind::Track) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            hostSetSoundOutput(true);
+        }
+    }
+    ~SCaseSetup()
+    {
+        std::error_code error;
+        if (!theCase().root.empty())
+            fs::remove_all(theCase().root, error);
+    }
+};
+__attribute__((init_priority(102))) SCaseSetup g_caseSetup;
+
+// Share of the frame's pixels that differ from its first one by more than a
+// few levels: 0 for a flat picture.
+double structure(const SBytes &rgba)
+{
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(rgba[i + c] - rgba[c]) > 8) {
+                ++differing;
+                break;
+            }
+    return static_cast<double>(differing) / (rgba.size() / 4);
+}
+
+TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
+{
+    const SCase &c = theCase();
+    ASSERT_FALSE(c.file.empty()) << "run with FJOLBAR_BAD_FILE and FJOLBAR_BAD_CASE set";
+    ASSERT_TRUE(c.ready) << "no copy of data/ to work in";
+    const SDataFile &file = listed(c.file);
+    ASSERT_NE(file.path, nullptr) << c.file << " is not a file the demo reads";
+    ASSERT_TRUE(kShown.count(c.file)) << c.file << " has no scene to look at";
+    ASSERT_TRUE(c.how == "missing" || c.how == "empty" || c.how == "half" || c.how == "random" ||
+                c.how == "foreign")
+        << c.how;
+    ASSERT_FALSE(c.original.empty());
+    ASSERT_EQ(fs::exists(c.file), c.present);
+
+    const float shownAt = kShown.at(c.file).at;
+    int swaps = 0;
+    int glErrors = 0;
+    float lastTime = 0.0f;
+    float capturedAt = -1.0f;
+    SBytes captured;
+    std::set<ETimelineSlot> slots;
+    const int status = hostRunHeadless({1, kCoarseStep}, [&](const unsigned char *rgba, int w, int h) {
+        ++swaps;
+        // Frame times come out a hair off the steps (the timer's float
+        // seconds per tick): the frame at shownAt is the one within half a step.
+        const bool reached = g_time > shownAt - kFineStep / 2.0f;
+        hostSetVirtualFrameRate({1, g_time > shownAt - kFineWindow && !reached ? kFineStep : kCoarseStep});
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+            ++glErrors;
+        lastTime = g_time;
+        slots.insert(timelineSlot(g_time));
+        if (capturedAt < 0.0f && reached) {
+            capturedAt = g_time;
+            captured.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+        }
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(static_cast<double>(lastTime), 149.8) << "ended before the timeline did";
+    EXPECT_EQ(glErrors, 0);
+    for (ETimelineSlot slot : {ETimelineSlot::Intro, ETimelineSlot::Spheres, ETimelineSlot::Tunnel,
+                               ETimelineSlot::Barrels, ETimelineSlot::Greetings, ETimelineSlot::Room,
+                               ETimelineSlot::End})
+        EXPECT_TRUE(slots.count(slot)) << "a scene was never drawn";
+
+    // Its own message once per load of the file, and nothing else.
+    const SBox expected = messageFor(file, c.present, c.bytes, c.original);
+    std::vector<SBox> wanted;
+    if (!expected.text.empty())
+        for (const SDataFile &entry : kDataFiles)
+            if (entry.path && c.file == entry.path)
+                wanted.push_back(expected);
+    EXPECT_EQ(c.boxes.size(), wanted.size());
+    for (size_t i = 0; i < std::min(wanted.size(), c.boxes.size()); ++i) {
+        EXPECT_EQ(c.boxes[i].text, wanted[i].text);
+        EXPECT_EQ(c.boxes[i].caption, wanted[i].caption);
+    }
+
+    // Nothing written: the data set, the home, the temporary and cache folders
+    // are as they were.
+    EXPECT_EQ(treeOf(c.root), c.treeBefore);
+
+    // The frame of the scene that shows the file: a picture, not a flat
+    // colour, unless the file was all of it (a failed picture is drawn
+    // untextured, in the current colour; a failed object not at all).
+    ASSERT_NEAR(capturedAt, shownAt, 1e-3);
+    ASSERT_EQ(captured.size(), 800u * 600u * 4u);
+    const double shows = structure(captured);
+    if (!kShown.at(c.file).wholePicture)
+        EXPECT_GT(shows, 0.002) << "at " << shownAt;
+
+    // One line for the matrix's table: file, case, messages, the frame, status.
+    std::string seen;
+    for (const SBox &box : c.boxes)
+        seen += (seen.empty() ? "" : " + ") + box.caption + ": " + box.text;
+    std::printf("matrix | %s | %s | %s | frame at %.0f s, %.1f%% off its first pixel | status %d\n",
+                c.file.c_str(), c.how.c_str(), seen.empty() ? "none" : seen.c_str(), capturedAt,
+                100.0 * shows, status);
+}
+
+} // namespace
