@@ -64,10 +64,13 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
             a.insert(a.end(), {"-c:a", "flac"});
         a.insert(a.end(), {"-f", "matroska"});
     } else {
-        // Quality 18 looks like the frames themselves. The preset trades file
-        // size for speed, not quality: on the demo's frames superfast takes 10
-        // ms of CPU a frame against veryfast's 17, for files 1.6 times larger.
-        a.insert(a.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18",
+        // Quality 18 looks like the frames themselves. Preset and threads are
+        // chosen for the 2-core software-rendered case, where the encoder
+        // competes with the renderer for the same cores: ultrafast costs 5 ms
+        // of CPU a frame against superfast's 7.5, for files 1.3 times larger,
+        // and two encoder threads leave the renderer more of the machine than
+        // x264's default of one and a half per core.
+        a.insert(a.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-threads", "2",
                            "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries",
                            "bt709", "-color_trc", "bt709", "-color_range", "tv"});
         if (withAudio)
