@@ -7,6 +7,27 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+namespace {
+// Walks a line's glyphs, handing each with the kerning (whole pixels) that
+// goes before it.
+template <typename F>
+void forEachGlyph(FT_Face f, const std::string &text, F visit)
+{
+    FT_UInt previous = 0;
+    for (unsigned char ch : text) {
+        const FT_UInt glyph = FT_Get_Char_Index(f, ch);
+        long kerning = 0;
+        if (previous && FT_HAS_KERNING(f)) {
+            FT_Vector kern;
+            FT_Get_Kerning(f, previous, glyph, FT_KERNING_DEFAULT, &kern);
+            kerning = kern.x >> 6;
+        }
+        previous = glyph;
+        visit(glyph, kerning);
+    }
+}
+}  // namespace
+
 std::string fontPath(const char *font)
 {
     const char *dir = std::getenv("FJOLBAR_FONT_DIR");
@@ -39,18 +60,11 @@ int CFont::measure(const std::string &text, int pixelSize, int tracking)
     FT_Face f = FT_Face(face);
     FT_Set_Pixel_Sizes(f, 0, FT_UInt(pixelSize));
     long width = 0;
-    FT_UInt previous = 0;
-    for (unsigned char ch : text) {
-        const FT_UInt glyph = FT_Get_Char_Index(f, ch);
-        if (previous && FT_HAS_KERNING(f)) {
-            FT_Vector kern;
-            FT_Get_Kerning(f, previous, glyph, FT_KERNING_DEFAULT, &kern);
-            width += kern.x >> 6;
-        }
+    forEachGlyph(f, text, [&](FT_UInt glyph, long kerning) {
+        width += kerning;
         if (FT_Load_Glyph(f, glyph, FT_LOAD_DEFAULT) == 0)
             width += (f->glyph->advance.x >> 6) + tracking;
-        previous = glyph;
-    }
+    });
     return int(width - (text.empty() ? 0 : tracking));
 }
 
@@ -61,17 +75,10 @@ void CFont::draw(CMask &mask, const std::string &text, int pixelSize, int x, int
     FT_Face f = FT_Face(face);
     FT_Set_Pixel_Sizes(f, 0, FT_UInt(pixelSize));
     long penX = x;
-    FT_UInt previous = 0;
-    for (unsigned char ch : text) {
-        const FT_UInt glyph = FT_Get_Char_Index(f, ch);
-        if (previous && FT_HAS_KERNING(f)) {
-            FT_Vector kern;
-            FT_Get_Kerning(f, previous, glyph, FT_KERNING_DEFAULT, &kern);
-            penX += kern.x >> 6;
-        }
-        previous = glyph;
+    forEachGlyph(f, text, [&](FT_UInt glyph, long kerning) {
+        penX += kerning;
         if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER) != 0)
-            continue;
+            return;
         const FT_Bitmap &bitmap = f->glyph->bitmap;
         const int left = int(penX) + f->glyph->bitmap_left, top = y - f->glyph->bitmap_top;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
@@ -85,7 +92,7 @@ void CFont::draw(CMask &mask, const std::string &text, int pixelSize, int x, int
             }
         }
         penX += (f->glyph->advance.x >> 6) + tracking;
-    }
+    });
 }
 
 void CFont::drawCentred(CMask &mask, const std::string &text, int pixelSize, int cx, int y, int tracking)
