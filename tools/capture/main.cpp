@@ -3,14 +3,15 @@
 // on the standard error stream.
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,16 +74,10 @@ std::string folderOf(const std::string &path)
 // that is a file, or no permission all fail here, before any work).
 bool prepareFolder(const std::string &dir, bool create, std::string &error)
 {
-    if (create) {
-        for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
-            const std::string part = dir.substr(0, end);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-                error = "cannot create the folder " + part + ": " + std::strerror(errno);
-                return false;
-            }
-            if (end == std::string::npos)
-                break;
-        }
+    std::error_code made;
+    if (create && !std::filesystem::create_directories(dir, made) && made) {
+        error = "cannot create the folder " + dir + ": " + made.message();
+        return false;
     }
     std::string probe = dir + "/.fjolbar-capture-XXXXXX";
     const int fd = mkstemp(&probe[0]);
@@ -229,9 +224,7 @@ public:
             if (framesWritten > 0 && ok)
                 message += "; " + options.framesDir + "/ holds frames 0 to " +
                            std::to_string(framesWritten - 1);
-            size_t missing = 0;
-            for (bool written : timesWritten)
-                missing += written ? 0 : 1;
+            const auto missing = std::count(timesWritten.begin(), timesWritten.end(), false);
             if (missing > 0)
                 message += "; " + std::to_string(missing) + " of the --at times were not reached";
             say(message);
@@ -316,9 +309,7 @@ private:
             say("wrote " + options.videoPath + " (" + span(video.frames) + ") " + timing);
         if (!options.framesDir.empty())
             say("wrote every frame to " + options.framesDir + "/ (" + span(framesWritten) + ") " + timing);
-        size_t written = 0;
-        for (bool w : timesWritten)
-            written += w ? 1 : 0;
+        const auto written = std::count(timesWritten.begin(), timesWritten.end(), true);
         if (written > 0)
             say("wrote " + std::to_string(written) + (written == 1 ? " frame to " : " frames to ") +
                 options.outDir + "/" + (options.sheetPath.empty() ? "" : " and the sheet " + options.sheetPath) +
