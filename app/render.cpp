@@ -1,5 +1,6 @@
 // One frame: clock, clear, the scene of the timeline, projection, flash, swap.
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "timer/timer.h"
@@ -16,21 +17,21 @@ void sceneEnd()
 ETimelineSlot timelineSlot(float time)
 {
     // Open slots: a time exactly on a bound draws no scene. The bounds are
-    // doubles but for the first, a float 0.
+    // doubles (the first, 0, is the same as a float).
     const double t = time;
-    if (t > 0.0f && t < 24.0)
+    if (t > kIntroStart && t < kSpheresStart)
         return ETimelineSlot::Intro;
-    if (t > 24.0 && t < 39.3)
+    if (t > kSpheresStart && t < kTunnelStart)
         return ETimelineSlot::Spheres;
-    if (t > 39.3 && t < 69.8)
+    if (t > kTunnelStart && t < kBarrelsStart)
         return ETimelineSlot::Tunnel;
-    if (t > 69.8 && t < 89.2)
+    if (t > kBarrelsStart && t < kGreetingsStart)
         return ETimelineSlot::Barrels;
-    if (t > 89.2 && t < 103.8)
+    if (t > kGreetingsStart && t < kRoomStart)
         return ETimelineSlot::Greetings;
-    if (t > 103.8 && t < 149.8)
+    if (t > kRoomStart && t < kTimelineEnd)
         return ETimelineSlot::Room;
-    if (t > 149.8)
+    if (t > kTimelineEnd)
         return ETimelineSlot::End;
     return ETimelineSlot::None;
 }

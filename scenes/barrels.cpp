@@ -2,6 +2,7 @@
 // camera's Bezier flight and pull-back, two overlays and the white-out.
 #include "app/assets.h"
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "draw/overlay.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
@@ -71,14 +72,14 @@ void sceneBarrels()
     endOverlay();
     glDisable(GL_BLEND);
 
-    if (static_cast<double>(L) > 9.2) {
+    if (static_cast<double>(L) > kBarrelsJumpAt) {
         beginOverlay(w, h);
         drawBlendedImageQuad(0, 0, w, h, g_texKlosserOverlay);
         endOverlay();
     }
 
     // Drawn before the increase: the first fading frame uses alpha 0.
-    if (static_cast<double>(L) > 15.2) {
+    if (static_cast<double>(L) > kBarrelsWhiteOutFrom) {
         drawTintQuad(1.0f, 1.0f, 1.0f, g_barrelFadeAlpha);
         g_barrelFadeAlpha += g_frameDelta * 0.32f;
     }

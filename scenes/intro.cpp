@@ -2,6 +2,7 @@
 // after another.
 #include "app/assets.h"
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "draw/overlay.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
@@ -28,10 +29,10 @@ struct SCreditGroup {
 };
 
 const SCreditGroup kCreditGroups[] = {
-    {8.7, 1, {{25, 490, &g_texByQuenn}}},
-    {12.5, 1, {{420, 440, &g_texByTrosk}}},
-    {16.3, 2, {{500, 4, &g_texByPlimb}, {630, 430, &g_texByVarrik}}},
-    {20.1, 1, {{30, 7, &g_texByDorsel2}}},
+    {kCreditQuennFrom, 1, {{25, 490, &g_texByQuenn}}},
+    {kCreditTroskFrom, 1, {{420, 440, &g_texByTrosk}}},
+    {kCreditsPlimbVarrikFrom, 2, {{500, 4, &g_texByPlimb}, {630, 430, &g_texByVarrik}}},
+    {kCreditDorselFrom, 1, {{30, 7, &g_texByDorsel2}}},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // the room several times) under waypoint cameras, and the fade to black.
 #include "app/assets.h"
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "draw/overlay.h"
 #include "image/texture.h"
 #include "scenes/deform.h"
@@ -155,7 +156,7 @@ void sceneRoom()
     }
 
     // Half-extents 1 x 1: this projection spans +-0.70 at depth 1.
-    if (static_cast<double>(g_time) > 145.0) {
+    if (static_cast<double>(g_time) > kRoomFadeFrom) {
         drawTintQuad(0.0f, 0.0f, 0.0f, g_roomFadeAlpha, 1.0f, 1.0f);
         g_roomFadeAlpha += g_frameDelta * 0.25f;
     }

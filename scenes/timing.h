@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/timeline.h"
 #include "draw/camera.h"
 #include "mesh/vector.h"
 
@@ -61,7 +62,7 @@ inline SGreetingRect greetingRect(int index, float t)
 // (looking back at (p.x, p.x, p.x + 1)), the pull-back after it.
 inline void barrelCamera(float L, CVector &eye, CVector &centre)
 {
-    if (static_cast<double>(L) < 9.2) {
+    if (static_cast<double>(L) < kBarrelsJumpAt) {
         const CVector p = bezierPathPoint(g_barrelCameraPath, 0.09f * L);
         eye = p;
         centre = CVector(p.x, p.x, p.x + 1.0f);
@@ -81,19 +82,19 @@ inline float barrelOverlayAlpha(float L)
 inline int roomWaypointRow(float t)
 {
     const double td = t;
-    if (td > 0.0 && td < 122.9)
+    if (td > 0.0 && td < kRoomWaypoint1)
         return 0;
-    if (td > 122.9 && td < 126.7)
+    if (td > kRoomWaypoint1 && td < kRoomWaypoint2)
         return 1;
-    if (td > 126.7 && td < 130.6)
+    if (td > kRoomWaypoint2 && td < kRoomWaypoint3)
         return 2;
-    if (td > 130.6 && td < 134.5)
+    if (td > kRoomWaypoint3 && td < kRoomWaypoint4)
         return 3;
-    if (td > 134.5 && td < 138.3)
+    if (td > kRoomWaypoint4 && td < kRoomWaypoint5)
         return 4;
-    if (td > 138.3 && td < 142.1)
+    if (td > kRoomWaypoint5 && td < kRoomWaypoint6)
         return 5;
-    if (td > 142.1)
+    if (td > kRoomWaypoint6)
         return 6;
     return -1;
 }
@@ -136,9 +137,9 @@ inline bool roomWaypointEye(float t, float R, CVector &eye)
 enum class ERoomBranch { None, Opening, Glow };
 inline ERoomBranch roomBranch(float R)
 {
-    if (static_cast<double>(R) > 15.4)
+    if (static_cast<double>(R) > kRoomGlowFrom)
         return ERoomBranch::Glow;
-    if (static_cast<double>(R) < 15.4)
+    if (static_cast<double>(R) < kRoomGlowFrom)
         return ERoomBranch::Opening;
     return ERoomBranch::None;
 }
@@ -167,7 +168,7 @@ inline int glowCopyOffsets(float s, int offsets[kMaxGlowCopies])
 // demo time t: both directions after 54.5 s, only the second before.
 inline void tunnelScroll(float t, float delta, float &s, float &tc)
 {
-    if (static_cast<double>(t) > 54.5) {
+    if (static_cast<double>(t) > kTunnelCrossScrollFrom) {
         s = s + delta;
         tc = tc + delta;
     } else {
@@ -178,5 +179,5 @@ inline void tunnelScroll(float t, float delta, float &s, float &tc)
 // The tunnel camera's aim point x: swings after 62.2 s.
 inline double tunnelAimX(float t)
 {
-    return static_cast<double>(t) > 62.2 ? std::sin(10.0 * t) : 0.0;
+    return static_cast<double>(t) > kTunnelSwingFrom ? std::sin(10.0 * t) : 0.0;
 }
