@@ -11,6 +11,8 @@
 // A file named twice is read twice, into two globals.
 #pragma once
 
+#include <cstring>
+
 // Read before the manifest: by static construction, the loading screen and
 // the music's start-up step.
 #define FJOLBAR_STARTUP_FILES(X)                                  \
@@ -72,6 +74,15 @@ struct SDataFile {
 #define FJOLBAR_DATA_FILE_ROW(kind, global, path) {EDataKind::kind, #global, path},
 inline constexpr SDataFile kDataFiles[] = {FJOLBAR_DATA_FILES(FJOLBAR_DATA_FILE_ROW)};
 #undef FJOLBAR_DATA_FILE_ROW
+
+// The list's first entry for a path, or null when the demo reads no such file.
+inline const SDataFile *findDataFile(const char *path)
+{
+    for (const SDataFile &file : kDataFiles)
+        if (file.path && path && std::strcmp(file.path, path) == 0)
+            return &file;
+    return nullptr;
+}
 
 // The file each global is read from, by the global's name: datafile::g_music.
 namespace datafile {

@@ -135,11 +135,9 @@ SBytes textOf(const std::string &s)
 
 const SDataFile &listed(const std::string &path)
 {
-    for (const SDataFile &file : kDataFiles)
-        if (file.path && path == file.path)
-            return file;
     static const SDataFile none = {EDataKind::Blank, "", nullptr};
-    return none;
+    const SDataFile *file = findDataFile(path.c_str());
+    return file ? *file : none;
 }
 
 // Another format's file in place of one of this kind: a PNG for a JPEG, a

@@ -77,20 +77,11 @@ void writeObject(const std::string &path)
     fail(path, "the demo reads it, but nothing here makes it");
 }
 
-// The demo's list entry of a path, or null when the demo reads no such file.
-const SDataFile *listed(const std::string &path)
-{
-    for (const SDataFile &file : kDataFiles)
-        if (file.path && path == file.path)
-            return &file;
-    return nullptr;
-}
-
 // Writes each picture as its group is painted, so only one group is held.
 void writePictures(const std::vector<SPicture> &pictures, std::set<std::string> &written)
 {
     for (const SPicture &p : pictures) {
-        const SDataFile *file = listed(p.path);
+        const SDataFile *file = findDataFile(p.path.c_str());
         const bool tga = p.format == EImageFormat::Tga32;
         if (!file)
             fail(p.path, "painted, but the demo reads no such file");
