@@ -7,20 +7,20 @@
 
 #include "platform/platform.h"
 
-#define FJOLBAR_MESSAGE_BOXES(X)                                                  \
-    X(NoFlashpoints, "CTimer::loadPoints", "Unable to open flashpoints")          \
-    X(NoDisplaySettings, "Error", "Unable to get displaysettings")                \
-    X(NoFullscreen, "CGLWindow::initWindow", "Unable to switch to fullscreen")    \
-    X(NoPixelFormat, "initGL()", "Unable to find a suitable pixelformat")         \
-    X(PixelFormatNotSet, "initGL()", "Unable to set pixel format")                \
-    X(NoContext, "initGL()", "Unable to create HRC")                              \
-    X(ContextNotSelected, "initGL()", "Unable to select HRC")                     \
-    X(WrongSoundLibrary, "CFmod::init()", "Wrong DLL?")                           \
-    X(JpegNotOpened, "Cjpeg::loadImage()", "Unable to open ")                     \
-    X(JpegNotDecoded, "Cjpeg::loadImage()", "Unable to decode ")                  \
-    X(TgaDepth, "CTGA::loadImage()", "Unsupported TGA depth")                     \
-    X(TgaCorrupt, "CTGA::loadImage()", "Corrupt TGA file")                        \
-    X(ObjectNotOpened, "COLVBrush::loadFromFile", "Unable to open object file")   \
+#define FJOLBAR_MESSAGE_BOXES(X)                                                \
+    X(NoFlashpoints, "CTimer::loadPoints", "Unable to open flashpoints")        \
+    X(NoDisplaySettings, "Error", "Unable to get displaysettings")              \
+    X(NoFullscreen, "CGLWindow::initWindow", "Unable to switch to fullscreen")  \
+    X(NoPixelFormat, "initGL()", "Unable to find a suitable pixelformat")       \
+    X(PixelFormatNotSet, "initGL()", "Unable to set pixel format")              \
+    X(NoContext, "initGL()", "Unable to create HRC")                            \
+    X(ContextNotSelected, "initGL()", "Unable to select HRC")                   \
+    X(WrongSoundLibrary, "CFmod::init()", "Wrong DLL?")                         \
+    X(JpegNotOpened, "Cjpeg::loadImage()", "Unable to open ")                   \
+    X(JpegNotDecoded, "Cjpeg::loadImage()", "Unable to decode ")                \
+    X(TgaDepth, "CTGA::loadImage()", "Unsupported TGA depth")                   \
+    X(TgaCorrupt, "CTGA::loadImage()", "Corrupt TGA file")                      \
+    X(ObjectNotOpened, "COLVBrush::loadFromFile", "Unable to open object file") \
     X(ObjectCorrupt, "COLVBrush::loadFromFile", "Corrupt object file")
 
 #define FJOLBAR_MESSAGE_BOX_ID(id, caption, text) id,

@@ -60,8 +60,7 @@ void loadFromMemory(const std::vector<unsigned char> &bytes, SMemoryLoad<Reader>
 }
 
 // The reader refused its bytes with exactly this one message box.
-template <typename Reader>
-void expectRefusedWith(const SMemoryLoad<Reader> &load, const SMessageBox &box)
+template <typename Reader> void expectRefusedWith(const SMemoryLoad<Reader> &load, const SMessageBox &box)
 {
     EXPECT_FALSE(load.ok);
     ASSERT_EQ(load.boxes.size(), 1u);
