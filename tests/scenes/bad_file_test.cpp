@@ -22,6 +22,7 @@
 
 #include "app/datafiles.h"
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "tests/support/memory_file.h"
@@ -328,7 +329,7 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
     });
 
     EXPECT_EQ(status, 0);
-    EXPECT_GT(static_cast<double>(lastTime), 149.8) << "ended before the timeline did";
+    EXPECT_GT(static_cast<double>(lastTime), kTimelineEnd) << "ended before the timeline did";
     EXPECT_EQ(glErrors, 0);
     for (ETimelineSlot slot : {ETimelineSlot::Intro, ETimelineSlot::Spheres, ETimelineSlot::Tunnel,
                                ETimelineSlot::Barrels, ETimelineSlot::Greetings, ETimelineSlot::Room,
