@@ -96,7 +96,7 @@ SBytes textOf(const std::string &s)
 
 const SDataFile &listed(const std::string &path)
 {
-    static const SDataFile none = {EDataKind::Blank, "", nullptr};
+    static const SDataFile none = {EDataKind::Blank, "", nullptr, 0.0};
     const SDataFile *file = findDataFile(path.c_str());
     return file ? *file : none;
 }
