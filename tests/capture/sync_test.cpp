@@ -32,16 +32,16 @@ std::vector<double> flashesOnDrumHits(size_t count)
     std::vector<double> chosen;
     float t;
     while (chosen.size() < count && file >> t) {
-        const double beats = (t - kFirstDownbeat) / kBeat;
-        const long beat = std::lround(beats);
-        if (beat < 4 || std::fabs(beats - beat) > 1e-3)
+        const SBeatPosition at = nearestBeat(t);
+        if (at.bar < 1 || std::fabs(at.offset) > 1e-3)
             continue;
-        const SBarPlan bar = planBar(static_cast<int>(beat / 4));
-        const SBarPlan before = planBar(static_cast<int>(beat / 4) - 1);
-        const int inBar = static_cast<int>(beat % 4);
-        const bool drum = bar.kick || (bar.snare && inBar % 2 == 1);
-        const bool blurred = bar.fill || bar.riser || bar.snareRoll || (inBar == 0 && bar.crash) ||
-                             (inBar == 0 && (before.fill || before.riser || before.snareRoll));
+        const SBarPlan bar = planBar(at.bar);
+        const SBarPlan before = planBar(at.bar - 1);
+        const int inBar = at.beat;
+        const bool drum = onBeat(bar.kickBeats, inBar) || (bar.snare && inBar % 2 == 1);
+        const bool blurred =
+            bar.fillBeat >= 0 || bar.riserBeats > 0 || bar.snareRoll || onBeat(bar.crashBeats, inBar) ||
+            (inBar == 0 && (before.fillBeat >= 0 || before.riserBeats > 0 || before.snareRoll));
         if (drum && !blurred)
             chosen.push_back(t);
     }
