@@ -31,8 +31,8 @@ bool writeMp3(const std::string &path, const SStereo &audio, int kbps)
     std::vector<unsigned char> buffer(size_t(1.25 * chunk + 7200));
     for (size_t i = 0; i < n; i += chunk) {
         const int count = int(std::min(chunk, n - i));
-        const int bytes = lame_encode_buffer_ieee_float(lame, audio.left.data() + i, audio.right.data() + i, count,
-                                                        buffer.data(), int(buffer.size()));
+        const int bytes = lame_encode_buffer_ieee_float(lame, audio.left.data() + i, audio.right.data() + i,
+                                                        count, buffer.data(), int(buffer.size()));
         if (bytes < 0) {
             lame_close(lame);
             return false;
