@@ -24,40 +24,21 @@ const int kPhraseB[8][8] = {{72, -1, 69, -1, 65, -1, 67, 69}, {67, -1, -1, -1, 6
                             {69, -1, 72, -1, 77, -1, 76, -1}, {72, -1, -1, -1, 67, -1, 69, 67},
                             {71, -1, 74, -1, 76, -1, 74, -1}, {71, -1, -1, -1, -1, -1, -1, -1}};
 
-struct SProgression {
-    const int *const *chords;
-    int length;
-};
-template <int N> SProgression progression(const int *const (&chords)[N])
-{
-    return {chords, N};
-}
-
-const int *const kIntroChords[] = {kAm, kAm, kF, kF, kC, kC, kG, kG, kAm, kF, kC, kG};
-const int *const kSpheresChords[] = {kAm, kF, kC, kG, kF, kG, kAm, kAm};
-const int *const kTunnelChords[] = {kDm, kF, kAm, kG};
-const int *const kBarrelsChords[] = {kAm, kAm, kBb, kE};
-const int *const kWhiteoutChords[] = {kF, kE};
-const int *const kGreetingsChords[] = {kF, kC, kG, kAm, kF, kC, kG, kG};
-const int *const kRoomChords[] = {kAm, kAm, kF, kF, kDm, kDm, kE, kE};
-const int *const kGlowChords[] = {kAm, kF, kC, kG, kAm, kF, kC, kG, kF, kC, kG, kAm, kF, kC};
-const int *const kOutroChords[] = {kAm};
-
 // Sections that share one progression, which runs on from the first of them.
 struct SHarmony {
     ESection from, to;
-    SProgression chords;
+    std::vector<const int *> chords;  // a bar each
 };
 const SHarmony kHarmony[] = {
-    {ESection::Intro, ESection::Intro, progression(kIntroChords)},
-    {ESection::Spheres, ESection::Spheres, progression(kSpheresChords)},
-    {ESection::TunnelA, ESection::TunnelC, progression(kTunnelChords)},
-    {ESection::BarrelsA, ESection::BarrelsB, progression(kBarrelsChords)},
-    {ESection::Whiteout, ESection::Whiteout, progression(kWhiteoutChords)},
-    {ESection::Greetings, ESection::Greetings, progression(kGreetingsChords)},
-    {ESection::RoomOpening, ESection::RoomOpening, progression(kRoomChords)},
-    {ESection::Glow, ESection::Glow, progression(kGlowChords)},
-    {ESection::Outro, ESection::Outro, progression(kOutroChords)},
+    {ESection::Intro, ESection::Intro, {kAm, kAm, kF, kF, kC, kC, kG, kG, kAm, kF, kC, kG}},
+    {ESection::Spheres, ESection::Spheres, {kAm, kF, kC, kG, kF, kG, kAm, kAm}},
+    {ESection::TunnelA, ESection::TunnelC, {kDm, kF, kAm, kG}},
+    {ESection::BarrelsA, ESection::BarrelsB, {kAm, kAm, kBb, kE}},
+    {ESection::Whiteout, ESection::Whiteout, {kF, kE}},
+    {ESection::Greetings, ESection::Greetings, {kF, kC, kG, kAm, kF, kC, kG, kG}},
+    {ESection::RoomOpening, ESection::RoomOpening, {kAm, kAm, kF, kF, kDm, kDm, kE, kE}},
+    {ESection::Glow, ESection::Glow, {kAm, kF, kC, kG, kAm, kF, kC, kG, kF, kC, kG, kAm, kF, kC}},
+    {ESection::Outro, ESection::Outro, {kAm}},
 };
 
 int firstBarOf(ESection section)
@@ -72,7 +53,7 @@ const int *chordOf(ESection section, int bar)
 {
     for (const SHarmony &h : kHarmony)
         if (section >= h.from && section <= h.to)
-            return h.chords.chords[(bar - firstBarOf(h.from)) % h.chords.length];
+            return h.chords[size_t(bar - firstBarOf(h.from)) % h.chords.size()];
     return kAm;
 }
 
