@@ -20,8 +20,9 @@ trap 'rm -rf "$work"' EXIT
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for c in "${cases[@]}"; do
+  # Figures are reported even for a run the test would fail.
   "$sync" "$c" . "${demo[@]}" --goal --json "$work/$c.json" >"$work/$c.log" 2>&1 ||
-    { echo "$c: no figures"; tail -n 3 "$work/$c.log"; continue; }
+    grep "FAIL" "$work/$c.log" | sed "s/^/$c: /"
 done
 /usr/bin/python3 - "$work" "${cases[@]}" <<'PY'
 import json, os, sys

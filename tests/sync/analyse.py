@@ -17,7 +17,9 @@ usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes
                  exact by construction checks the method itself)
   --fail-broken  exit 1 on what is plainly broken: sound building up by more
                  than 30 ms between the first and last thirds of the flashes,
-                 or a flash more than 45 ms early (--early-limit) or 125 ms late
+                 or a flash more than 45 ms early (--early-limit MS) or 125 ms
+                 late; with --median-early-limit MS, also the flashes' median
+                 more than MS early
 The tighter goals are reported, not enforced: median |sound - picture| within
 20 ms, every flash within 45 ms early and 90 ms late, the last third's median
 within 15 ms of the first third's.
@@ -232,6 +234,7 @@ def main():
     parser.add_argument("--exact", type=float)
     parser.add_argument("--fail-broken", action="store_true")
     parser.add_argument("--early-limit", type=float, default=-BROKEN_EARLY)
+    parser.add_argument("--median-early-limit", type=float)
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
     args = parser.parse_args()
@@ -296,6 +299,8 @@ def main():
     summary["goal"] = bool(summary["median_abs_ms"] <= GOAL_MEDIAN and offsets.min() >= GOAL_EARLY and
                            offsets.max() <= GOAL_LATE and abs(last - first) <= GOAL_BUILDUP)
     broken = []
+    if args.median_early_limit is not None and np.median(offsets) < -args.median_early_limit:
+        broken.append("the sound is %.1f ms ahead of the picture over the median flash" % -np.median(offsets))
     if abs(last - first) > BROKEN_BUILDUP:
         broken.append("the sound moved %+.1f ms between the first and last thirds" % (last - first))
     for r in rows:
