@@ -16,10 +16,11 @@ usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes
   --exact MS     every flash must lie within MS of its hit (a file that is
                  exact by construction checks the method itself)
   --fail-broken  exit 1 on what is plainly broken: sound building up by more
-                 than 30 ms between the first and last thirds of the flashes,
-                 or a flash more than 45 ms early (--early-limit MS) or 125 ms
-                 late; with --median-early-limit MS, also the flashes' median
-                 more than MS early
+                 than 30 ms between the first and last thirds of the flashes
+                 (the sound against the demo's clock, as the picture shows it
+                 over the whole run), or a flash more than 45 ms early
+                 (--early-limit MS) or 125 ms late; with --median-early-limit
+                 MS, also the median flash more than MS early
 The tighter goals are reported, not enforced: median |sound - picture| within
 20 ms, every flash within 45 ms early and 90 ms late, the last third's median
 within 15 ms of the first third's.
@@ -286,13 +287,17 @@ def main():
 
     offsets = np.array([r["offset_ms"] for r in rows])
     first, last = thirds(offsets)
+    # The picture's own lag comes and goes with the machine's load; the sound
+    # against one origin for the whole run shows what the sound alone did.
+    sound_first, sound_last = thirds(np.array([r["sound_late_ms"] for r in rows]))
     lags = np.array([w[1] for w in windows]) / RATE * 1000.0
     jumps = int(np.sum(np.abs(np.diff(lags)) > 5.0))
     frame_median, frame_p90 = frame_time_ms(times, frames)
     summary = {
         "label": args.label, "flashes": len(rows), "median_abs_ms": float(np.median(np.abs(offsets))),
         "min_ms": float(offsets.min()), "max_ms": float(offsets.max()), "first_third_ms": first,
-        "last_third_ms": last, "buildup_ms": last - first, "jumps": jumps,
+        "last_third_ms": last, "buildup_ms": last - first, "sound_buildup_ms": sound_last - sound_first,
+        "jumps": jumps,
         "sound_late_start_ms": rows[0]["sound_late_ms"], "sound_late_end_ms": rows[-1]["sound_late_ms"],
         "frame_ms": frame_median, "frame_p90_ms": frame_p90,
     }
@@ -301,8 +306,9 @@ def main():
     broken = []
     if args.median_early_limit is not None and np.median(offsets) < -args.median_early_limit:
         broken.append("the sound is %.1f ms ahead of the picture over the median flash" % -np.median(offsets))
-    if abs(last - first) > BROKEN_BUILDUP:
-        broken.append("the sound moved %+.1f ms between the first and last thirds" % (last - first))
+    if abs(sound_last - sound_first) > BROKEN_BUILDUP:
+        broken.append("the sound moved %+.1f ms against the clock between the first and last thirds"
+                      % (sound_last - sound_first))
     for r in rows:
         if not -args.early_limit <= r["offset_ms"] <= BROKEN_LATE:
             broken.append("flash at %.3f s: sound %+.1f ms from the picture" % (r["flash"], r["offset_ms"]))
@@ -311,10 +317,12 @@ def main():
         print("flash %8.3f s  hit %8.3f s  sound - picture %+7.1f ms  (white for %.0f ms)"
               % (r["flash"], r["hit"], r["offset_ms"], r["white_ms"]))
     print("%s: %d flashes; sound - picture median |%.1f| ms, %+.1f .. %+.1f ms; thirds %+.1f -> %+.1f ms"
-          " (build-up %+.1f); sound late %+.1f -> %+.1f ms; %d jumps > 5 ms; frame %.1f ms (p90 %.1f)%s"
+          " (build-up %+.1f); sound against the clock %+.1f -> %+.1f ms (build-up %+.1f); %d jumps > 5 ms;"
+          " frame %.1f ms (p90 %.1f)%s"
           % (args.label or args.recording, len(rows), summary["median_abs_ms"], offsets.min(), offsets.max(),
-             first, last, last - first, summary["sound_late_start_ms"], summary["sound_late_end_ms"], jumps,
-             frame_median, frame_p90, "; goal met" if summary["goal"] else "; goal missed"))
+             first, last, last - first, summary["sound_late_start_ms"], summary["sound_late_end_ms"],
+             sound_last - sound_first, jumps, frame_median, frame_p90,
+             "; goal met" if summary["goal"] else "; goal missed"))
     if args.json:
         partial = args.json + ".part"
         with open(partial, "w") as f:
