@@ -80,6 +80,18 @@ start_xvfb() {
   fail "no Xvfb"
 }
 
+# The demo's window. Searching by name walks every window, and one that SDL
+# makes and drops while it starts fails the walk: so, again until found.
+find_window() {
+  for _ in $(seq 600); do
+    window=$(xdotool search --name '^2468 fjolbar$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its window showed: $(head -n 5 "$work/err")"
+    sleep 0.1
+  done
+  fail "no window titled '2468 fjolbar'"
+}
+
 has_sink() { pactl list short sinks | grep -q "^[0-9]*[[:space:]]sync[[:space:]]"; }
 
 start_pulseaudio() {
@@ -156,9 +168,7 @@ play() {
   "$demo" >"$work/out" 2>"$work/err" &
   demo_pid=$!
   started+=("$demo_pid")
-  local window
-  window=$(timeout 60 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+  find_window
   wait_for 60 "report of $last_picture" grep -q "^Loading $last_picture" "$work/out"
   local t0
   t0=$(date +%s.%N)
@@ -225,8 +235,7 @@ nocard)
   "$demo" >"$work/out" 2>"$work/err" &
   demo_pid=$!
   started+=("$demo_pid")
-  window=$(timeout 60 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+  find_window
   wait_for 60 "report of $last_picture" grep -q "^Loading $last_picture" "$work/out"
   sleep 2
   xdotool key --window "$window" Escape
