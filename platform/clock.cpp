@@ -58,9 +58,14 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
                           frameStart(session.presentedFrames - session.clockBaseFrame, settings.frameRate);
         return TRUE;
     }
-    const int64_t origin = counterOrigin();
-    count->QuadPart = monotonicNow() - origin;
+    count->QuadPart = layerRealCounter();
     return TRUE;
+}
+
+int64_t layerRealCounter()
+{
+    const int64_t origin = counterOrigin();
+    return monotonicNow() - origin;
 }
 
 void layerCountFrame()

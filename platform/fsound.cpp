@@ -1,35 +1,29 @@
-// The FSOUND_ calls of the demo over SDL2_mixer: stereo output, samples
-// decoded whole into memory, one mixer channel per playing sample.
+// The FSOUND_ calls of the demo: samples decoded whole into memory, mixed by
+// the layer itself into the output, each channel placed where the counter
+// says it must be heard (platform/playout.h).
 #include <cstring>
 #include <vector>
-
-#include <SDL_mixer.h>
 
 #include "platform/fsound.h"
 #include "platform/layer.h"
 
 struct FSOUND_SAMPLE {
-    Mix_Chunk *chunk;
+    std::vector<int16_t> frames;  // interleaved stereo at the output's rate
 };
 
 namespace {
 const float kLayerVersion = 3.61f;
-// Small enough that sound and picture stay within a frame of each other.
-const int kOutputFrames = 512;
+const int kChannels = 2;
+const int64_t kCounterFrequency = 1000000000;
 
 SSound &sound()
 {
     return layer().sound;
 }
 
-// SDL's stand-in drivers play nowhere: unless someone asked for one by name,
-// that is no device, and the demo must run silent.
-bool isUnwantedStandIn(const char *driver)
+int64_t trackFrames(const FSOUND_SAMPLE *sample)
 {
-    const char *asked = SDL_getenv("SDL_AUDIODRIVER");
-    if (asked && *asked)
-        return false;
-    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+    return static_cast<int64_t>(sample->frames.size() / kChannels);
 }
 }  // namespace
 
@@ -41,20 +35,23 @@ float FSOUND_GetVersion()
 
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags)
 {
-    (void)flags;  // output flags of the original library; SDL picks its own
+    (void)flags;  // output flags of the original library; the output picks its own
     SSound &state = sound();
     if (state.open)
         return 1;
     if (!layerSettings().soundOutput || mixRate <= 0 || maxChannels <= 0)
         return 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return 0;
-    if (isUnwantedStandIn(SDL_GetCurrentAudioDriver()) ||
-        Mix_OpenAudio(mixRate, AUDIO_S16SYS, 2, kOutputFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.rate = mixRate;
+        state.voices.assign(maxChannels, SVoice{});
     }
-    Mix_AllocateChannels(maxChannels);
+    // A driver asked for by name is SDL's to open; otherwise the sound
+    // server, whose latency is known, before SDL's own choice.
+    const char *asked = SDL_getenv("SDL_AUDIODRIVER");
+    const bool named = asked && *asked;
+    if (!(!named && layerPulseOpen(mixRate)) && !layerSdlSoundOpen(mixRate))
+        return 0;
     state.open = true;
     return 1;
 }
@@ -67,10 +64,12 @@ FSOUND_SAMPLE *FSOUND_Sample_Load(int index, const char *name, unsigned int mode
     SSound &state = sound();
     if (!state.open || !name)
         return nullptr;
-    Mix_Chunk *chunk = Mix_LoadWAV(name);
-    if (!chunk)
+    FSOUND_SAMPLE *sample = new FSOUND_SAMPLE;
+    if (!layerDecodeMp3(name, state.rate, sample->frames)) {
+        delete sample;
         return nullptr;
-    FSOUND_SAMPLE *sample = new FSOUND_SAMPLE{chunk};
+    }
+    std::lock_guard<std::mutex> guard(state.lock);
     state.samples.push_back(sample);
     return sample;
 }
@@ -80,21 +79,42 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE *sample)
     SSound &state = sound();
     if (!state.open || !sample)
         return -1;
-    bool known = false;
-    for (FSOUND_SAMPLE *loaded : state.samples)
-        known = known || loaded == sample;
-    if (!known)
-        return -1;
-    const int wanted = channel == FSOUND_FREE ? -1 : channel;
-    return Mix_PlayChannel(wanted, sample->chunk, 0);
+    const int64_t origin = layerRealCounter();
+    int chosen = -1;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        bool known = false;
+        for (FSOUND_SAMPLE *loaded : state.samples)
+            known = known || loaded == sample;
+        if (!known)
+            return -1;
+        const int count = static_cast<int>(state.voices.size());
+        if (channel == FSOUND_FREE) {
+            for (int i = 0; i < count && chosen < 0; ++i)
+                chosen = state.voices[i].playing ? -1 : i;
+        } else if (channel >= 0 && channel < count) {
+            chosen = channel;
+        }
+        if (chosen < 0)
+            return -1;
+        SVoice &voice = state.voices[chosen];
+        voice.sample = sample;
+        voice.playout = CPlayout(kCounterFrequency, state.rate);
+        voice.playout.start(origin);
+        voice.playing = true;
+    }
+    if (state.pulse)
+        layerPulseRestart();
+    return chosen;
 }
 
 signed char FSOUND_StopSound(int channel)
 {
     SSound &state = sound();
-    if (!state.open || channel < 0 || channel >= Mix_AllocateChannels(-1))
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.open || channel < 0 || channel >= static_cast<int>(state.voices.size()))
         return 0;
-    Mix_HaltChannel(channel);
+    state.voices[channel].playing = false;
     return 1;
 }
 
@@ -103,13 +123,31 @@ void FSOUND_Close()
     SSound &state = sound();
     if (!state.open)
         return;
-    Mix_HaltChannel(-1);
-    for (FSOUND_SAMPLE *sample : state.samples) {
-        Mix_FreeChunk(sample->chunk);
+    // The output's thread ends first: nothing mixes the samples any more.
+    layerPulseClose();
+    layerSdlSoundClose();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.voices.clear();
+    for (FSOUND_SAMPLE *sample : state.samples)
         delete sample;
-    }
     state.samples.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state.open = false;
+}
+
+void layerSoundFill(int16_t *out, int frames, double aheadFrames)
+{
+    SSound &state = sound();
+    std::lock_guard<std::mutex> guard(state.lock);
+    std::memset(out, 0, sizeof(int16_t) * kChannels * frames);
+    const int64_t now = layerRealCounter();
+    for (SVoice &voice : state.voices) {
+        if (!voice.playing)
+            continue;
+        const int64_t length = trackFrames(voice.sample);
+        const SPlayoutBlock block = voice.playout.next(now, aheadFrames, frames);
+        playoutMix(voice.sample->frames.data(), length, kChannels, block, out, frames);
+        // Over once its last frame has been handed out: the channel is free.
+        if (block.position + frames * block.step >= length)
+            voice.playing = false;
+    }
 }

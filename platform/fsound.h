@@ -1,5 +1,6 @@
-// The slice of the FSOUND_ sound interface the demo calls, built on SDL2_mixer
-// in platform/fsound.cpp. Only included on non-Windows builds.
+// The slice of the FSOUND_ sound interface the demo calls, built in
+// platform/fsound.cpp on the sound server or SDL's audio. Only included on
+// non-Windows builds.
 #pragma once
 
 typedef struct FSOUND_SAMPLE FSOUND_SAMPLE;
@@ -9,9 +10,10 @@ typedef struct FSOUND_SAMPLE FSOUND_SAMPLE;
 float FSOUND_GetVersion();
 // Non-zero when output is open at mixRate with maxChannels channels.
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags);
-// Decodes the whole file into memory; null on failure.
+// Decodes the whole MP3 file into memory; null on failure.
 FSOUND_SAMPLE *FSOUND_Sample_Load(int index, const char *name, unsigned int mode, int memLength);
-// Starts the sample on a free channel (channel FSOUND_FREE) and returns the channel used.
+// Starts the sample on a free channel (channel FSOUND_FREE) and returns the
+// channel used; the counter read here is where the sample's start is due.
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE *sample);
 signed char FSOUND_StopSound(int channel);
 void FSOUND_Close();

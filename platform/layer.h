@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/fsound.h"
 #include "platform/host.h"
+#include "platform/playout.h"
 #include "platform/win32.h"
 
 #include <GL/gl.h>
@@ -119,10 +121,29 @@ struct SFrameSkip {
     GLint boxWas[4] = {0, 0, 0, 0};
 };
 
-// The sound library's output and the samples loaded through it.
+// A channel of the sound library: the sample it plays and where in it the
+// counter says the output stands.
+struct SVoice {
+    FSOUND_SAMPLE *sample = nullptr;
+    CPlayout playout{1, 1};
+    bool playing = false;
+};
+
+// The connection to a PulseAudio-protocol server (platform/sound_pulse.cpp).
+struct SPulseOutput;
+
+// The sound library's output, the samples loaded through it and its
+// channels. The output's own thread mixes the channels (layerSoundFill);
+// `lock` guards them against the program's thread.
 struct SSound {
     bool open = false;
+    SPulseOutput *pulse = nullptr;    // the output, when a server took it
+    SDL_AudioDeviceID sdlDevice = 0;  // otherwise SDL's
+    int sdlAheadFrames = 0;           // what SDL holds before the block it asks for
+    int rate = 0;
     std::vector<FSOUND_SAMPLE *> samples;
+    std::vector<SVoice> voices;
+    std::mutex lock;
 };
 
 // What hostReset drops: the window and everything made for it.
@@ -195,6 +216,29 @@ void layerSetGLAttributes();
 // Called while a window is destroyed: a context current on it is released
 // (with its off-screen framebuffer) but lives on until wglDeleteContext.
 void layerDetachContext(HWND window);
+
+// The real counter (the monotonic clock in nanoseconds from the process's
+// start) that QueryPerformanceCounter reads unless the virtual clock runs;
+// the sound follows it.
+int64_t layerRealCounter();
+
+// Mixes every playing channel into `frames` interleaved stereo frames, the
+// block the output takes next; its first frame will be heard `aheadFrames`
+// frames from now. Called on the output's thread.
+void layerSoundFill(int16_t *out, int frames, double aheadFrames);
+// The outputs: PulseAudio's protocol (PulseAudio or PipeWire's server for
+// it), which tells its latency; SDL's audio otherwise. Open starts the
+// output playing silence; false when there is none.
+bool layerPulseOpen(int rate);
+// Starting a channel: drops what the output still holds, so that the track
+// is heard from its start rather than after the silence queued before it.
+void layerPulseRestart();
+void layerPulseClose();
+bool layerSdlSoundOpen(int rate);
+void layerSdlSoundClose();
+// Decodes a whole MP3 file to interleaved 16-bit stereo at `rate`; false
+// when it does not decode.
+bool layerDecodeMp3(const char *path, int rate, std::vector<int16_t> &frames);
 
 // One more frame presented: the virtual clock moves on.
 void layerCountFrame();

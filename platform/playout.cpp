@@ -13,7 +13,6 @@ void CPlayout::start(int64_t counter)
     origin_ = counter;
     started_ = true;
     flowing_ = false;
-    error_ = 0.0;
     resumes_ = 0;
 }
 
@@ -26,23 +25,41 @@ SPlayoutBlock CPlayout::next(int64_t counter, double aheadFrames, int frames)
 {
     const double due = this->due(counter) + aheadFrames;
     bool resumed = !flowing_;
+    bool refine = false;
     if (flowing_) {
         const double error = (position_ - due) / rate_;
-        if (std::fabs(error) > kResumeSeconds) {
+        errors_[errorNext_] = error;
+        errorNext_ = (errorNext_ + 1) % kHistory;
+        errorCount_ = std::min(errorCount_ + 1, kHistory);
+        const int window =
+            std::clamp(static_cast<int>(std::lround(kWindowSeconds * rate_ / frames)), 1, kHistory);
+        if (std::fabs(error) > kJumpSeconds) {
             resumed = true;
-            ++resumes_;
-        } else {
-            const double weight = std::min(1.0, frames / (kSmoothSeconds * rate_));
-            error_ += weight * (error - error_);
+        } else if (errorCount_ >= window) {
+            double recent[kHistory];
+            for (int i = 0; i < window; ++i)
+                recent[i] = errors_[(errorNext_ - 1 - i + kHistory) % kHistory];
+            std::nth_element(recent, recent + window / 2, recent + window);
+            const double median = recent[window / 2];
+            resumed = std::fabs(median) > kResumeSeconds;
+            if (!resumed && !refined_ && std::fabs(median) > kRefineSeconds) {
+                position_ -= median * rate_;
+                refine = true;
+                errorCount_ = 0;
+            }
+            refined_ = true;
+            correction_ = refine ? 0.0 : std::clamp(median / kSettleSeconds, -kMaxCorrection, kMaxCorrection);
         }
+        resumes_ += resumed ? 1 : 0;
     }
     if (resumed) {
         position_ = due;
-        error_ = 0.0;
+        correction_ = 0.0;
+        errorCount_ = 0;
+        refined_ = false;
         flowing_ = true;
     }
-    const double correction = std::clamp(error_ / kSettleSeconds, -kMaxCorrection, kMaxCorrection);
-    const SPlayoutBlock block = {position_, 1.0 - correction, resumed};
+    const SPlayoutBlock block = {position_, 1.0 - correction_, resumed || refine};
     position_ += frames * block.step;
     return block;
 }

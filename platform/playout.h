@@ -19,19 +19,27 @@ struct SPlayoutBlock {
 
 class CPlayout {
 public:
-    // Above this the stream is off by more than drift or a latency reading's
-    // noise can make it (an underrun, a stalled audio thread, a latency that
+    // A server's latency readings jump by up to its processing quantum
+    // (PipeWire: ±12 ms), so the error that steers is the median of the
+    // readings of about the last second.
+    static constexpr double kWindowSeconds = 1.0;
+    // Beyond this the stream is off by more than drift or a reading's noise
+    // can make it (an underrun, a stalled audio thread, a latency that
     // changed): it resumes at the due frame instead of catching up slowly.
     static constexpr double kResumeSeconds = 0.015;
+    // A single reading this far off needs no second opinion.
+    static constexpr double kJumpSeconds = 0.05;
     // The most a block's step may differ from 1 while it takes a small error
     // away: 0.3 % is about 5 cents of pitch, which nobody hears on a track,
-    // yet a hundred times the drift of a poor sound card.
+    // yet ten times the drift of a poor sound card.
     static constexpr double kMaxCorrection = 0.003;
-    // A small error is taken away at this pace, so that a latency reading's
-    // jitter moves the pitch by far less than the limit above.
+    // Where the stream resumed came from a single reading; once the window's
+    // median says more exactly, an error beyond this is taken away at once.
+    static constexpr double kRefineSeconds = 0.002;
+    // A small error is taken away at this pace.
     static constexpr double kSettleSeconds = 2.0;
-    // Latency readings are averaged over about this long before they steer.
-    static constexpr double kSmoothSeconds = 0.5;
+    // Readings kept for the median: a second of blocks of 8 ms or more.
+    static constexpr int kHistory = 128;
 
     CPlayout(int64_t counterFrequency, int sampleRate);
 
@@ -54,7 +62,12 @@ private:
     bool started_ = false;
     bool flowing_ = false;   // a block was handed out since start
     double position_ = 0.0;  // the frame where the next block continues
-    double error_ = 0.0;     // smoothed: seconds the stream is ahead of the counter
+    double correction_ = 0.0;
+    bool refined_ = false;  // the first full window since resuming was used
+    // Seconds the stream was ahead of the counter at the last readings, a ring.
+    double errors_[kHistory] = {};
+    int errorCount_ = 0;
+    int errorNext_ = 0;
     int resumes_ = 0;
 };
 

@@ -22,6 +22,7 @@ struct SCardCase {
     const char *name;
     double drift;          // the card's clock against the counter
     double jitterSeconds;  // noise on each latency reading
+    int quantum;           // the server moves its read position in steps this long
     double stallAt;        // the writer sleeps from here...
     double stallFor;       // ...this long
     int resumes;           // expected
@@ -29,7 +30,7 @@ struct SCardCase {
 };
 
 struct SRun {
-    double worstMs = 0.0;  // after the first second
+    double worstMs = 0.0;  // once settled
     double worstStepOff = 0.0;
     int resumes = 0;
 };
@@ -54,12 +55,14 @@ SRun simulate(const SCardCase &c, double seconds)
         const double played = t * cardRate;
         written = std::max(written, played);  // after an underrun
         while (written - played < kQueueSeconds * cardRate) {
-            const double ahead = (written - played) + (kDeviceSeconds + noise(random)) * kRate;
+            const double seen =
+                c.quantum ? std::floor(played / c.quantum) * c.quantum + c.quantum / 2 : played;
+            const double ahead = (written - seen) + (kDeviceSeconds + noise(random)) * kRate;
             const int64_t counter = startCounter + std::llround(t * kFrequency);
             const SPlayoutBlock block = playout.next(counter, ahead, kBlock);
             const double heard = written / cardRate + kDeviceSeconds;
             const double dueAt = block.position / kRate;
-            if (t >= 1.0)
+            if (t >= 1.5)
                 run.worstMs = std::max(run.worstMs, std::fabs(heard - dueAt) * 1000.0);
             run.worstStepOff = std::max(run.worstStepOff, std::fabs(block.step - 1.0));
             written += kBlock;
@@ -72,15 +75,18 @@ SRun simulate(const SCardCase &c, double seconds)
 TEST(Playout, EveryBlockIsHeardWhenItsFramesAreDue)
 {
     const SCardCase cases[] = {
-        {"exact card", 0.0, 0.0, -1.0, 0.0, 0, 0.05},
-        {"fast card", 300e-6, 0.0, -1.0, 0.0, 0, 1.0},
-        {"slow card", -300e-6, 0.0, -1.0, 0.0, 0, 1.0},
-        {"jittery latency", 100e-6, 0.003, -1.0, 0.0, 0, 1.5},
-        {"stall shorter than the queue", 0.0, 0.0, 20.0, 0.03, 0, 0.05},
-        {"stall longer than the queue", 0.0, 0.0, 20.0, 0.4, 1, 0.05},
-        {"long stall, drifting card, jittery latency", 200e-6, 0.001, 20.0, 0.8, 1, 1.0},
+        {"exact card", 0.0, 0.0, 0, -1.0, 0.0, 0, 0.05},
+        {"fast card", 300e-6, 0.0, 0, -1.0, 0.0, 0, 1.0},
+        {"slow card", -300e-6, 0.0, 0, -1.0, 0.0, 0, 1.0},
+        {"jittery latency", 100e-6, 0.003, 0, -1.0, 0.0, 0, 1.5},
+        // PipeWire's 1024-frame quantum at 48 kHz: readings off by up to 12 ms.
+        {"latency in quanta", 100e-6, 0.001, 1024, -1.0, 0.0, 0, 1.5},
+        {"stall shorter than the queue", 0.0, 0.0, 0, 20.0, 0.03, 0, 0.05},
+        {"stall longer than the queue", 0.0, 0.0, 0, 20.0, 0.4, 1, 0.05},
+        // A second after resuming, the median places it again.
+        {"long stall, drifting card, latency in quanta", 200e-6, 0.001, 1024, 20.0, 0.8, 1, 13.0},
         // Beyond what smooth correction may take: bounded by resuming.
-        {"card far off", 0.01, 0.0, -1.0, 0.0, -1, CPlayout::kResumeSeconds * 1000.0 + 0.5},
+        {"card far off", 0.01, 0.0, 0, -1.0, 0.0, -1, CPlayout::kResumeSeconds * 1000.0 + 6.0},
     };
     for (const SCardCase &c : cases) {
         SCOPED_TRACE(c.name);

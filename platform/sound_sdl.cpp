@@ -1,0 +1,74 @@
+// Sound output through SDL's audio, where no sound server answers: ALSA
+// straight to the card, or a driver asked for by name (SDL_AUDIODRIVER). SDL
+// does not tell its latency; what it holds before the block it asks for is
+// taken as one more buffer of the size it chose, and the card's own latency
+// beyond that is not known.
+#include <alsa/asoundlib.h>
+
+#include <cstring>
+
+#include "platform/layer.h"
+
+namespace {
+// 46 ms: a stall of SDL's audio thread longer than this underruns the card,
+// after which the next block resumes where the counter says. Not measured:
+// this machine has no card to play it on.
+const int kBufferFrames = 2048;
+
+// SDL stands in with drivers that play nowhere: unless someone asked for one
+// by name, that is no device, and the demo must run silent.
+bool isUnwantedStandIn(const char *driver)
+{
+    const char *asked = SDL_getenv("SDL_AUDIODRIVER");
+    if (asked && *asked)
+        return false;
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+}
+
+// ALSA reports every card it does not find on stderr; on a machine without
+// one that is the normal case, and the demo just runs silent.
+void quietAlsa(const char *, int, const char *, int, const char *, ...)
+{
+}
+
+void fill(void *, Uint8 *stream, int bytes)
+{
+    const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+    layerSoundFill(reinterpret_cast<int16_t *>(stream), frames, layer().sound.sdlAheadFrames);
+}
+}  // namespace
+
+bool layerSdlSoundOpen(int rate)
+{
+    snd_lib_error_set_handler(quietAlsa);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kBufferFrames;
+    wanted.callback = fill;
+    SDL_AudioSpec obtained;
+    SSound &sound = layer().sound;
+    if (!isUnwantedStandIn(SDL_GetCurrentAudioDriver()))
+        sound.sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (sound.sdlDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    sound.sdlAheadFrames = obtained.samples;
+    SDL_PauseAudioDevice(sound.sdlDevice, 0);
+    return true;
+}
+
+void layerSdlSoundClose()
+{
+    SSound &sound = layer().sound;
+    if (sound.sdlDevice == 0)
+        return;
+    SDL_CloseAudioDevice(sound.sdlDevice);
+    sound.sdlDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
