@@ -195,20 +195,23 @@ analyse() {  # analyse FILE LABEL ARGS...
   /usr/bin/python3 "$here/analyse.py" "$file" data --label "$label" ${json:+--json "$json"} "$@"
 }
 
-# The software renderer's picture itself comes late on a busy machine, and
-# more so while ./test runs other tests beside this one: measured, 50-130 ms
-# behind its clock, and missing some flashes' white frames altogether, while
-# the sound, recorded alone under load, stayed within 0.1 ms of its due time.
-# So the test fails on sound that builds up against the clock, on any flash
-# whose sound comes 125 ms after its picture, and on sound 125 ms ahead of the
-# picture at the median flash; the tighter goals are bench_sync's.
+# The software renderer's picture itself comes late on a busy machine:
+# measured, 50-130 ms behind its clock under load, and missing some flashes'
+# white frames altogether, while the sound, recorded alone under load, stayed
+# within 0.1 ms of its due time. So every case fails on sound that builds up
+# against the clock and on any flash whose sound comes 125 ms after its
+# picture; with the machine to itself (the cases run alone) the sound may come
+# at most 90 ms ahead of a flash, and 45 ms at the median flash; under load,
+# 125 ms at the median. The tighter goals are bench_sync's.
 server_case() {  # server_case SERVER LOADED
   start_xvfb
   "start_$1"
   start_recording
   play "$2"
   stop_recording
-  analyse "$work/recording.nut" "$case_name" --min-flashes 8 $mode --early-limit inf --median-early-limit 125
+  local early=(--early-limit 90 --median-early-limit 45)
+  [ "$2" = loaded ] && early=(--early-limit inf --median-early-limit 125)
+  analyse "$work/recording.nut" "$case_name" --min-flashes 8 $mode "${early[@]}"
 }
 
 case "$case_name" in
