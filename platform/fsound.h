@@ -1,5 +1,5 @@
-// The slice of the FSOUND_ sound interface the demo calls, built on SDL2_mixer
-// in platform/fsound.cpp. Only included on non-Windows builds.
+// The slice of the FSOUND_ sound interface the demo calls: built on SDL2_mixer
+// in platform/fsound.cpp, on ACM and waveOut in platform/windows/fsound.cpp.
 #pragma once
 
 typedef struct FSOUND_SAMPLE FSOUND_SAMPLE;
