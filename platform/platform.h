@@ -4,10 +4,13 @@
 #pragma once
 
 #ifdef _WIN32
-#include "fsound.h"
+// windows.h first: the GL headers use its calling conventions.
+// clang-format off
+#include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <windows.h>
+#include "fsound.h"
+// clang-format on
 #else
 #include "win32.h"
 #include "fsound.h"
