@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <mmsystem.h>
 #include <windows.h>
 
 #include "platform/fsound.h"

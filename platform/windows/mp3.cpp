@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <windows.h>
+
 #include <mmreg.h>
 #include <msacm.h>
-#include <windows.h>
 
 namespace {
 const int kBitrates[2][16] = {
