@@ -39,6 +39,5 @@ target_link_libraries(fjolbar PRIVATE fjolbar_demo)
 target_link_options(fjolbar PRIVATE -Wl,--undefined=WinMain)
 set_target_properties(fjolbar PROPERTIES LINK_FLAGS_RELEASE -s)
 
-enable_testing()
-add_subdirectory(tests/windows)
+include(${CMAKE_SOURCE_DIR}/tests/windows/cross.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/package.cmake)

@@ -3,6 +3,7 @@
 // keeps queued. Each buffer starts at the track frame that the performance
 // counter says is due when it is heard (sync.cpp), so the music follows the
 // demo's clock, which starts right after FSOUND_PlaySound.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ const int kRate = 44100;
 // (23 ms) of slack for the feeding thread to be late without an underrun.
 const int kBuffers = 4;
 const int kBufferFrames = 1024;
+// How many buffers' position readings the device's lead is taken over (0.74 s).
+const int kLeads = 32;
 
 struct SWaveOut {
     bool open = false;
@@ -41,6 +44,8 @@ struct SWaveOut {
     int64_t origin = 0;
     int64_t next = 0;
     int64_t written = 0;
+    int64_t leads[kLeads] = {};
+    int64_t leadAt = 0;
     bool quit = false;
 };
 
@@ -82,8 +87,14 @@ int64_t framesPlayed(SWaveOut &s)
 bool fillBuffer(SWaveOut &s, std::vector<int16_t> &buffer)
 {
     const int64_t total = static_cast<int64_t>(s.playing->frames.size() / 2);
-    const int64_t ahead = s.written - framesPlayed(s);
-    const int64_t due = dueFrame(counterNow(), s.origin, counterFrequency(), kRate, ahead);
+    const int64_t elapsed = dueFrame(counterNow(), s.origin, counterFrequency(), kRate, 0);
+    // Some devices report their position in steps of many milliseconds, and
+    // always late: the device's lead over the counter is the largest seen lately.
+    s.leads[s.leadAt++ % kLeads] = framesPlayed(s) - elapsed;
+    const int64_t seen = std::min<int64_t>(s.leadAt, kLeads);
+    const int64_t lead = *std::max_element(s.leads, s.leads + seen);
+    const int64_t ahead = s.written - (elapsed + lead);
+    const int64_t due = elapsed + ahead;
     const SBufferPlan plan = planBuffer(s.next, due, kBufferFrames, kRate);
     if (plan.start >= total)
         return false;
@@ -245,6 +256,7 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE *sample)
     s.playing = sample;
     s.origin = counterNow();
     s.next = 0;
+    s.leadAt = 0;
     feed(s);
     LeaveCriticalSection(&s.lock);
     return 0;

@@ -43,6 +43,9 @@ wine_session_start() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     timeout -k 5 180 wineboot -i </dev/null >/dev/null 2>&1 || wine_session_fail "could not make the Wine prefix $WINEPREFIX"
+    # Xvfb has no window manager: Wine would wait 2 s on one for every window
+    # that closes (each message box).
+    timeout -k 5 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     timeout -k 5 60 wineserver -w </dev/null >/dev/null 2>&1
   fi
   timeout -k 5 30 wineserver -p5 </dev/null >/dev/null 2>&1
