@@ -46,6 +46,8 @@ wine_session_start() {
     # Xvfb has no window manager: Wine would wait 2 s on one for every window
     # that closes (each message box).
     timeout -k 5 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    # Sound through ALSA only, never a sound server someone else runs here.
+    timeout -k 5 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f </dev/null >/dev/null 2>&1
     timeout -k 5 60 wineserver -w </dev/null >/dev/null 2>&1
   fi
   timeout -k 5 30 wineserver -p5 </dev/null >/dev/null 2>&1

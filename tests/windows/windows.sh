@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, each case on an 800 x 600 Xvfb of its own.
+# usage: windows.sh CASE BUILD_DIR   (BUILD_DIR: the Linux build, where data/,
+# fjolbar-capture and sound_check are; FJOLBAR_WINDOWS_BUILD: the Windows one)
+#   units    the unit tests that need no platform layer pass under Wine too
+#   decode   ACM decodes the track from the same frame as SDL2_mixer
+#   escape   Escape ends fjolbar.exe with status 0
+#   whole    the release zip, unpacked into an empty folder, plays to its end:
+#            status 0, the 12 JPEG reports, no message box; a screenshot in
+#            the middle of each scene matches the Linux frames of that moment;
+#            what reached the sound device (ALSA's file plugin) is the track
+set -uo pipefail
+case_name="$1"
+build="$2"
+windows="${FJOLBAR_WINDOWS_BUILD:?}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+timeline="$here/../../app/timeline.h"
+. "$here/wine-session.sh"
+
+if [ -f "$windows/SKIPPED" ]; then
+  echo "skipped: the Windows build was skipped: $(cat "$windows/SKIPPED")"
+  exit 77
+fi
+if [ ! -f "$windows/fjolbar.exe" ]; then
+  echo "skipped: no Windows build in $windows (cmake --preset windows && cmake --build --preset windows)"
+  exit 77
+fi
+
+work="$(mktemp -d)"
+prefix="$windows/wine"
+demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
+  wine_session_end
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The demo's message boxes, by their captions.
+box_captions='^(Error|CGLWindow::initWindow|initGL\(\)|Cjpeg::loadImage\(\)|CTGA::loadImage\(\)|CTimer::loadPoints|COLVBrush::loadFromFile|CFmod::init\(\))'
+
+start_demo() {  # start_demo FOLDER: fjolbar.exe of that folder, run there
+  (cd "$1" && exec timeout -k 5 240 wine ./fjolbar.exe) >"$work/out" 2>"$work/err" &
+  demo_pid=$!
+}
+
+# wait_exit SECONDS: the demo's status in $status, or fail when it does not end
+wait_exit() {
+  for _ in $(seq $(( $1 * 10 ))); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+      wait "$demo_pid"
+      status=$?
+      demo_pid=""
+      return 0
+    fi
+    xdotool search --name "$box_captions" >/dev/null 2>&1 && fail "a message box: $(xdotool search --name "$box_captions" getwindowname %@)"
+    sleep 0.1
+  done
+  fail "the demo did not end within $1 s"
+}
+
+reports() { grep -c '^Loading ' "$work/out"; }
+
+# The demo's clock starts right after its last picture is loaded and reported.
+wait_clock_start() {
+  for _ in $(seq 600); do
+    [ "$(reports)" -ge 12 ] && grep -q '^bpp: ' <(tail -n 2 "$work/out") && return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while loading: $(tail -n 3 "$work/err")"
+    sleep 0.05
+  done
+  fail "the demo did not finish loading in 30 s"
+}
+
+now() { date +%s.%N; }
+
+# The middle of each scene's slot, from the timeline's bounds.
+scene_middles() {
+  awk -F'[(,)]' '/X\(k(IntroStart|SpheresStart|TunnelStart|BarrelsStart|GreetingsStart|RoomStart|TimelineEnd),/ {
+      t[n++] = $3 + 0 }
+    END { for (i = 0; i + 1 < n; i++) printf "%.2f\n", (t[i] + t[i + 1]) / 2 }' "$timeline"
+}
+
+case "$case_name" in
+units)
+  wine_session_start "$prefix"
+  cd "$build" || fail "no $build"
+  timeout -k 5 300 wine "$windows/windows_unit_test.exe" --gtest_brief=1 || fail "unit tests under Wine"
+  ;;
+decode)
+  wine_session_start "$prefix"
+  cd "$build" || fail "no $build"
+  timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" || fail "no ACM decode"
+  "$build/tests/windows/sound_check" decode data/music/velmora.mp3 "$work/windows.raw" || fail "decode differs"
+  ;;
+escape)
+  wine_session_start "$prefix"
+  start_demo "$windows"
+  wait_clock_start
+  window=$(timeout 30 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
+  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+  sleep 3
+  xdotool key --window "$window" Escape
+  wait_exit 15
+  [ "$status" = 0 ] || fail "Escape ended it with status $status"
+  ;;
+whole)
+  # The archive as people get it, unpacked into an empty folder.
+  (cd "$windows" && cpack >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -n 3 "$work/cpack.log")"
+  zip=$(ls "$windows"/release/fjolbar-*-win64.zip)
+  size=$(stat -c %s "$zip")
+  echo "$(basename "$zip"): $size bytes"
+  [ "$size" -le $((15 * 1024 * 1024)) ] || fail "the zip is over 15 MB"
+  mkdir "$work/unpacked"
+  (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
+  folder=$(ls -d "$work"/unpacked/fjolbar-*-win64)
+  for f in fjolbar.exe README.txt data/music/velmora.mp3 data/flashpoints; do
+    [ -f "$folder/$f" ] || fail "the zip has no $f"
+  done
+
+  # The decode the layer plays, to compare what reaches the device with.
+  wine_session_start "$prefix"
+  (cd "$build" && timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" >/dev/null) ||
+    fail "no ACM decode"
+  # ALSA's file plugin takes what Wine plays, at the pace of a real device.
+  cat >"$work/.asoundrc" <<ALSA
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "|$build/tests/windows/sound_check pace $work/sound.raw"
+  format "raw"
+}
+ALSA
+  export HOME="$work"
+
+  mapfile -t middles < <(scene_middles)
+  start_demo "$folder"
+  wait_clock_start
+  clock_start=$(now)
+  for t in "${middles[@]}"; do
+    while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$t" 'BEGIN {print (a - b < t) ? 1 : 0}')" = 1 ]; do
+      kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before $t s"
+      sleep 0.02
+    done
+    before=$(now)
+    import -window root "$work/wine-$t.png" || fail "no screenshot at $t s"
+    after=$(now)
+    # The screenshot's demo time: the middle of the time it took.
+    awk -v a="$before" -v b="$after" -v s="$clock_start" 'BEGIN {printf "%.3f\n", (a + b) / 2 - s}' >"$work/wine-$t.at"
+  done
+  wait_exit 60
+  [ "$status" = 0 ] || fail "the timeline ended with status $status"
+  [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
+  wine_session_end
+
+  # Linux frames within 0.5 s of each screenshot, every 1/20 s.
+  times=""
+  for t in "${middles[@]}"; do
+    at=$(cat "$work/wine-$t.at")
+    for k in $(seq -10 10); do
+      times="$times,$(awk -v a="$at" -v k="$k" 'BEGIN {x = a + k * 0.05; if (x < 0) x = 0; printf "%.3f", x}')"
+    done
+  done
+  (cd "$build" && timeout -k 5 300 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
+    fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
+  # The same moments with the textures, and then the meshes, missing.
+  ats=""
+  for t in "${middles[@]}"; do ats="$ats,$(awk -v a="$(cat "$work/wine-$t.at")" 'BEGIN {printf "%.3f", a}')"; done
+  for control in notex nomesh; do
+    mkdir -p "$work/$control-run"
+    cp -r "$build/data" "$work/$control-run/data"
+    case $control in
+    notex) rm -f "$work/$control-run"/data/textures/* ;;
+    nomesh) rm -f "$work/$control-run"/data/objects/* ;;
+    esac
+    (cd "$work/$control-run" && timeout -k 5 300 "$build/fjolbar-capture" --at "${ats#,}" --out "$work/$control" \
+       >"$work/$control.log" 2>&1) || fail "fjolbar-capture without $control: $(tail -n 3 "$work/$control.log")"
+  done
+  "$here/pictures.sh" "$work" "${middles[@]}" || fail "the pictures under Wine differ from the Linux ones"
+  mkdir -p "$build/windows-pictures"
+  cp "$work"/wine-*.png "$build/windows-pictures/"
+
+  "$build/tests/windows/sound_check" capture "$work/windows.raw" "$work/sound.raw" 145 || fail "sound"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
