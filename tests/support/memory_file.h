@@ -27,7 +27,8 @@ inline FILE *openMemory(const std::vector<unsigned char> &bytes)
 #ifdef _WIN32
     // No fmemopen on Windows: the same bytes in a temporary file.
     FILE *file = tmpfile();
-    if (file && (fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fseek(file, 0, SEEK_SET) != 0)) {
+    if (file &&
+        (fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fseek(file, 0, SEEK_SET) != 0)) {
         fclose(file);
         return nullptr;
     }
@@ -42,7 +43,8 @@ inline FILE *openPipe(const std::vector<unsigned char> &bytes)
 {
     int ends[2];
 #ifdef _WIN32
-    if (_pipe(ends, 65536, _O_BINARY) != 0) return nullptr;
+    if (_pipe(ends, 65536, _O_BINARY) != 0)
+        return nullptr;
 #else
     if (pipe(ends) != 0) return nullptr;
 #endif

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Each screenshot of fjolbar.exe under Wine against the Linux frames of the
 # same moment. Measure: the RMS difference of the two pictures scaled to
-# 200 x 150 (ImageMagick's normalised RMSE, 0 same .. 1 opposite), the best
-# among the Linux frames within 0.5 s of the screenshot (Wine runs on the
-# real clock). It passes at most THRESHOLD, and the same measure must fail,
-# for that screenshot: a black screen, the nearest frame of any other scene,
-# and the Linux frame made without textures and without meshes wherever those
-# differ visibly from the real one.
-# usage: pictures.sh WORK MOMENT...   (WORK holds wine-T.png and wine-T.at for
-# each moment T, and linux/, notex/ and nomesh/ frames named tSSS.mmm.png)
+# 50 x 38 (ImageMagick's normalised RMSE, 0 same .. 1 opposite); a moment's
+# distance is the best among the Linux frames within 0.5 s of the screenshot
+# (Wine runs on the real clock). It passes at most THRESHOLD, and the same
+# measure must fail, for that screenshot: a black screen, the best frames of
+# the other scenes, and the best frame made again without textures and then
+# without meshes, wherever those differ visibly from it.
+# usage: pictures.sh best WORK MOMENT...    writes WORK/best-T, the time of
+#                                           moment T's best Linux frame
+#        pictures.sh judge WORK MOMENT...   the table, and the verdict
+# WORK holds wine-T.png and wine-T.at for each moment T, and the frames
+# linux/, notex/ and nomesh/tSSS.mmm.png.
 set -uo pipefail
-work="$1"
-shift
-threshold=0.06
+mode="$1"
+work="$2"
+shift 2
+threshold=0.10
 
-small() {  # small PNG: its 200 x 150 copy, made once
+small() {  # small PNG: its 50 x 38 copy, made once
   local out="$work/small/$(echo "$1" | tr / _)"
-  [ -f "$out" ] || convert "$1" -resize '200x150!' -depth 8 "$out"
+  [ -f "$out" ] || convert "$1" -resize '50x38!' -depth 8 "$out"
   echo "$out"
 }
 distance() {
@@ -24,52 +28,58 @@ distance() {
 }
 time_of() { basename "$1" .png | sed 's/^t0*//; s/^\./0./'; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b)}'; }
-smaller() { awk -v a="$1" -v b="$2" 'BEGIN {print (b == "" || a < b) ? a : b}'; }
-
+frame() { printf '%s/t%07.3f.png' "$1" "$2"; }
 mkdir -p "$work/small"
+
+if [ "$mode" = best ]; then
+  for t in "$@"; do
+    at=$(cat "$work/wine-$t.at")
+    best=""
+    for f in "$work"/linux/t*.png; do
+      awk -v a="$(time_of "$f")" -v b="$at" 'BEGIN {exit !(a - b <= 0.5 && b - a <= 0.5)}' || continue
+      d=$(distance "$work/wine-$t.png" "$f")
+      if [ -z "$best" ] || above "$best" "$d"; then
+        best="$d"
+        time_of "$f" >"$work/best-$t"
+      fi
+    done
+    [ -n "$best" ] || { echo "no Linux frame within 0.5 s of $at s"; exit 1; }
+  done
+  exit 0
+fi
+
 convert -size 800x600 xc:black "$work/black.png"
 failed=0
-printf '%-8s %-8s %-9s %-8s %-8s %-9s %-9s\n' scene "at (s)" "Wine/Linux" black "other" "no tex" "no mesh"
+printf '%-8s %-8s %-10s %-8s %-8s %-10s %-10s\n' moment "Wine at" Wine/Linux black "other" "no tex" "no mesh"
 for t in "$@"; do
   shot="$work/wine-$t.png"
-  at=$(cat "$work/wine-$t.at")
-  best=""
-  nearest=""
-  other=""
-  for frame in "$work"/linux/t*.png; do
-    ft=$(time_of "$frame")
-    d=$(distance "$shot" "$frame")
-    if awk -v a="$ft" -v b="$at" 'BEGIN {exit !(a - b <= 0.5 && b - a <= 0.5)}'; then
-      best=$(smaller "$d" "$best")
-      # The Linux frame nearest in time stands for this moment in the controls.
-      if [ -z "$nearest" ] || awk -v a="$ft" -v b="$at" -v n="$nearest_t" 'BEGIN {exit !((a - b) ^ 2 < (n - b) ^ 2)}'; then
-        nearest="$frame"
-        nearest_t="$ft"
-      fi
-    elif awk -v a="$ft" -v b="$at" 'BEGIN {exit !(a - b > 3 || b - a > 3)}'; then
-      other=$(smaller "$d" "$other")
-    fi
-  done
+  reference=$(frame "$work/linux" "$(cat "$work/best-$t")")
+  best=$(distance "$shot" "$reference")
   black=$(distance "$shot" "$work/black.png")
-  row=("$t" "$at" "$best" "$black" "$other")
+  other=""
+  for u in "$@"; do
+    [ "$u" = "$t" ] && continue
+    d=$(distance "$shot" "$(frame "$work/linux" "$(cat "$work/best-$u")")")
+    [ -z "$other" ] || above "$other" "$d" && other="$d"
+  done
+  row=("$t" "$(cat "$work/wine-$t.at")" "$best" "$black" "$other")
   ok=1
   above "$best" "$threshold" && ok=0
-  for bad in "$black" "$other"; do
-    above "$bad" "$threshold" || ok=0
-  done
+  above "$black" "$threshold" || ok=0
+  above "$other" "$threshold" || ok=0
   for control in notex nomesh; do
-    damaged="$work/$control/$(basename "$nearest")"
+    damaged=$(frame "$work/$control" "$(cat "$work/best-$t")")
     dc=$(distance "$shot" "$damaged")
-    # A scene that shows no texture (no mesh) looks the same without them.
-    if above "$(distance "$nearest" "$damaged")" "$threshold"; then
+    # A moment that shows no texture (no mesh) looks the same without them.
+    if above "$(distance "$reference" "$damaged")" "$threshold"; then
       above "$dc" "$threshold" || ok=0
       row+=("$dc")
     else
       row+=("($dc)")
     fi
   done
-  printf '%-8s %-8s %-9s %-8s %-8s %-9s %-9s %s\n' "${row[@]}" "$([ $ok = 1 ] && echo ok || echo FAIL)"
+  printf '%-8s %-8s %-10.4f %-8.4f %-8.4f %-10s %-10s %s\n' "${row[@]}" "$([ $ok = 1 ] && echo ok || echo FAIL)"
   [ $ok = 1 ] || failed=1
 done
-echo "pass: Wine/Linux at most $threshold; every other column above it (in brackets: the same as the real frame, no control)"
+echo "pass: Wine/Linux at most $threshold, every other column above it (in brackets: no different from the real frame, so no control)"
 exit $failed

@@ -29,13 +29,20 @@ fi
 work="$(mktemp -d)"
 prefix="$windows/wine"
 demo_pid=""
+failed=""
 cleanup() {
   [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
   wine_session_end
+  rm -rf "$work"/*-run
+  if [ -n "$failed" ]; then
+    # What the case saw stays for a look: build/windows-CASE-failed.
+    rm -rf "$build/windows-$case_name-failed"
+    mv "$work" "$build/windows-$case_name-failed" && echo "kept in $build/windows-$case_name-failed"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; failed=1; exit 1; }
 
 # The demo's message boxes, by their captions.
 box_captions='^(Error|CGLWindow::initWindow|initGL\(\)|Cjpeg::loadImage\(\)|CTGA::loadImage\(\)|CTimer::loadPoints|COLVBrush::loadFromFile|CFmod::init\(\))'
@@ -138,15 +145,16 @@ ALSA
   wait_clock_start
   clock_start=$(now)
   for t in "${middles[@]}"; do
-    while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$t" 'BEGIN {print (a - b < t) ? 1 : 0}')" = 1 ]; do
+    # ffmpeg takes a few tenths of a second to start; it stamps the grab with the real clock.
+    while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$t" 'BEGIN {print (a - b < t - 0.3) ? 1 : 0}')" = 1 ]; do
       kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before $t s"
       sleep 0.02
     done
-    before=$(now)
-    import -window root "$work/wine-$t.png" || fail "no screenshot at $t s"
-    after=$(now)
-    # The screenshot's demo time: the middle of the time it took.
-    awk -v a="$before" -v b="$after" -v s="$clock_start" 'BEGIN {printf "%.3f\n", (a + b) / 2 - s}' >"$work/wine-$t.at"
+    grabbed=$(timeout -k 5 20 ffmpeg -hide_banner -nostdin -copyts -use_wallclock_as_timestamps 1 -f x11grab \
+                -video_size 800x600 -i "$DISPLAY" -frames:v 1 -vf 'settb=1/1000,showinfo' -y "$work/wine-$t.png" 2>&1 |
+              grep -oE ' pts: *[0-9]+' | grep -oE '[0-9]+')
+    [ -n "$grabbed" ] || fail "no screenshot at $t s"
+    awk -v g="$grabbed" -v s="$clock_start" 'BEGIN {printf "%.3f\n", g / 1000 - s}' >"$work/wine-$t.at"
   done
   wait_exit 60
   [ "$status" = 0 ] || fail "the timeline ended with status $status"
@@ -163,9 +171,10 @@ ALSA
   done
   (cd "$build" && timeout -k 5 300 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
     fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
-  # The same moments with the textures, and then the meshes, missing.
-  ats=""
-  for t in "${middles[@]}"; do ats="$ats,$(awk -v a="$(cat "$work/wine-$t.at")" 'BEGIN {printf "%.3f", a}')"; done
+  "$here/pictures.sh" best "$work" "${middles[@]}" || fail "no Linux frames to compare with"
+  # The best frames again, with the textures and then the meshes missing.
+  bests=""
+  for t in "${middles[@]}"; do bests="$bests,$(cat "$work/best-$t")"; done
   for control in notex nomesh; do
     mkdir -p "$work/$control-run"
     cp -r "$build/data" "$work/$control-run/data"
@@ -173,14 +182,20 @@ ALSA
     notex) rm -f "$work/$control-run"/data/textures/* ;;
     nomesh) rm -f "$work/$control-run"/data/objects/* ;;
     esac
-    (cd "$work/$control-run" && timeout -k 5 300 "$build/fjolbar-capture" --at "${ats#,}" --out "$work/$control" \
+    (cd "$work/$control-run" && timeout -k 5 300 "$build/fjolbar-capture" --at "${bests#,}" --out "$work/$control" \
        >"$work/$control.log" 2>&1) || fail "fjolbar-capture without $control: $(tail -n 3 "$work/$control.log")"
   done
-  "$here/pictures.sh" "$work" "${middles[@]}" || fail "the pictures under Wine differ from the Linux ones"
+  # Kept for a look side by side: build/windows-pictures.
+  rm -rf "$build/windows-pictures"
   mkdir -p "$build/windows-pictures"
-  cp "$work"/wine-*.png "$build/windows-pictures/"
-
+  for t in "${middles[@]}"; do
+    convert "$work/wine-$t.png" "$work/linux/t$(printf %07.3f "$(cat "$work/best-$t")").png" +append \
+      "$build/windows-pictures/$t-wine-linux.png"
+  done
+  pictures=ok
+  "$here/pictures.sh" judge "$work" "${middles[@]}" || pictures=""
   "$build/tests/windows/sound_check" capture "$work/windows.raw" "$work/sound.raw" 145 || fail "sound"
+  [ -n "$pictures" ] || fail "the pictures under Wine differ from the Linux ones"
   ;;
 *)
   fail "unknown case $case_name"
