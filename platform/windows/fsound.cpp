@@ -1,8 +1,8 @@
 // The FSOUND_ calls of the demo on Windows: the track decoded whole at load
 // (mp3.cpp), mixed here into a few waveOut buffers that a thread of ours
 // keeps queued. Each buffer starts at the track frame that the performance
-// counter says is due when it is heard (sync.cpp), so the music follows the
-// demo's clock, which starts right after FSOUND_PlaySound.
+// counter says is due when it is heard (platform/playout.h), so the music
+// follows the demo's clock, which starts right after FSOUND_PlaySound.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -10,8 +10,8 @@
 #include <windows.h>
 
 #include "platform/fsound.h"
+#include "platform/playout.h"
 #include "platform/windows/mp3.h"
-#include "platform/windows/sync.h"
 
 struct FSOUND_SAMPLE {
     std::vector<int16_t> frames;  // stereo at kRate, interleaved
@@ -27,35 +27,6 @@ const int kBufferFrames = 1024;
 // How many buffers' position readings the device's lead is taken over (0.74 s).
 const int kLeads = 32;
 
-struct SWaveOut {
-    bool open = false;
-    HWAVEOUT device = nullptr;
-    HANDLE wake = nullptr;
-    HANDLE thread = nullptr;
-    CRITICAL_SECTION lock;
-    std::vector<FSOUND_SAMPLE *> samples;
-    WAVEHDR headers[kBuffers] = {};
-    bool queued[kBuffers] = {};
-    std::vector<int16_t> buffers[kBuffers];
-    // Guarded by lock: what plays, from which counter reading, where the
-    // next buffer continues, and frames handed to the device since it last
-    // stood still.
-    const FSOUND_SAMPLE *playing = nullptr;
-    int64_t origin = 0;
-    int64_t next = 0;
-    int64_t written = 0;
-    int64_t leads[kLeads] = {};
-    int64_t leadAt = 0;
-    bool quit = false;
-};
-
-SWaveOut &out()
-{
-    // Never destroyed: the demo's static destructors call FSOUND_Close.
-    static SWaveOut *state = new SWaveOut;
-    return *state;
-}
-
 int64_t counterNow()
 {
     LARGE_INTEGER now;
@@ -68,6 +39,34 @@ int64_t counterFrequency()
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     return frequency.QuadPart;
+}
+
+struct SWaveOut {
+    bool open = false;
+    HWAVEOUT device = nullptr;
+    HANDLE wake = nullptr;
+    HANDLE thread = nullptr;
+    CRITICAL_SECTION lock;
+    std::vector<FSOUND_SAMPLE *> samples;
+    WAVEHDR headers[kBuffers] = {};
+    bool queued[kBuffers] = {};
+    std::vector<int16_t> buffers[kBuffers];
+    // Guarded by lock: what plays, where it stands against the counter, the
+    // frames handed to the device since it last stood still, and the device's
+    // latest leads over the counter.
+    const FSOUND_SAMPLE *playing = nullptr;
+    CPlayout playout{counterFrequency(), kRate};
+    int64_t written = 0;
+    int64_t leads[kLeads] = {};
+    int64_t leadAt = 0;
+    bool quit = false;
+};
+
+SWaveOut &out()
+{
+    // Never destroyed: the demo's static destructors call FSOUND_Close.
+    static SWaveOut *state = new SWaveOut;
+    return *state;
 }
 
 int64_t framesPlayed(SWaveOut &s)
@@ -87,24 +86,18 @@ int64_t framesPlayed(SWaveOut &s)
 bool fillBuffer(SWaveOut &s, std::vector<int16_t> &buffer)
 {
     const int64_t total = static_cast<int64_t>(s.playing->frames.size() / 2);
-    const int64_t elapsed = dueFrame(counterNow(), s.origin, counterFrequency(), kRate, 0);
+    const int64_t now = counterNow();
+    const int64_t elapsed = static_cast<int64_t>(s.playout.due(now));
     // Some devices report their position in steps of many milliseconds, and
     // always late: the device's lead over the counter is the largest seen lately.
     s.leads[s.leadAt++ % kLeads] = framesPlayed(s) - elapsed;
     const int64_t seen = std::min<int64_t>(s.leadAt, kLeads);
     const int64_t lead = *std::max_element(s.leads, s.leads + seen);
-    const int64_t ahead = s.written - (elapsed + lead);
-    const int64_t due = elapsed + ahead;
-    const SBufferPlan plan = planBuffer(s.next, due, kBufferFrames, kRate);
-    if (plan.start >= total)
+    const double ahead = static_cast<double>(s.written - (elapsed + lead));
+    const SPlayoutBlock block = s.playout.next(now, ahead, kBufferFrames);
+    if (block.position >= static_cast<double>(total))
         return false;
-    for (int i = 0; i < kBufferFrames; ++i) {
-        const int64_t from = plan.start + i * plan.length / kBufferFrames;
-        const bool inside = from >= 0 && from < total;
-        buffer[2 * i] = inside ? s.playing->frames[2 * from] : 0;
-        buffer[2 * i + 1] = inside ? s.playing->frames[2 * from + 1] : 0;
-    }
-    s.next = plan.start + plan.length;
+    playoutRender(s.playing->frames.data(), total, 2, block, buffer.data(), kBufferFrames);
     return true;
 }
 
@@ -254,8 +247,7 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE *sample)
     silence(s);
     EnterCriticalSection(&s.lock);
     s.playing = sample;
-    s.origin = counterNow();
-    s.next = 0;
+    s.playout.start(counterNow());
     s.leadAt = 0;
     feed(s);
     LeaveCriticalSection(&s.lock);

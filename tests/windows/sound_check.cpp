@@ -4,8 +4,10 @@
 //                                         frame (offset 0, correlation >= 0.999)
 //   sound_check capture WINDOWS.raw CAPTURE.raw [UNTIL]  what reached the
 //                                         device, underrun silence removed, is
-//                                         the Windows decode of the track from
-//                                         its start to at least UNTIL seconds
+//                                         the Windows decode of the track, in
+//                                         order from its start to UNTIL seconds,
+//                                         give or take the layer's following
+//                                         the counter (steps and moves)
 //   sound_check pace OUT.raw               copies 16-bit stereo at 44.1 kHz from
 //                                         the standard input in real time
 // Samples are 16-bit stereo, interleaved, raw.
@@ -126,21 +128,53 @@ Frames withoutSilentFrames(const Frames &f)
     return out;
 }
 
-bool sameFrame(const Frames &a, size_t i, const Frames &b, size_t j)
+// Normalised correlation of `length` frames (L + R) of a from ia and b from
+// ib, every `stride`-th frame.
+double blockCorrelation(const Frames &a, size_t ia, const Frames &b, long ib, size_t length, size_t stride = 1)
 {
-    return a[2 * i] == b[2 * j] && a[2 * i + 1] == b[2 * j + 1];
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+    for (size_t i = 0; i < length; i += stride, ++n) {
+        const double x = a[2 * (ia + i)] + a[2 * (ia + i) + 1];
+        const double y = b[2 * (ib + i)] + b[2 * (ib + i) + 1];
+        sa += x, sb += y, saa += x * x, sbb += y * y, sab += x * y;
+    }
+    const double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0.0;
 }
 
-// Where frames i and i + 1 of `heard` stand in `track` within two seconds of
-// `near`, or -1.
-long findNear(const Frames &heard, size_t i, const Frames &track, size_t near)
+double rms(const Frames &a, size_t from, size_t length)
 {
-    const size_t frames = frameCount(track), reach = 2 * 44100;
-    const size_t from = near > reach ? near - reach : 0, to = std::min(frames - 1, near + reach);
-    for (size_t k = from; k < to; ++k)
-        if (sameFrame(heard, i, track, k) && sameFrame(heard, i + 1, track, k + 1))
-            return static_cast<long>(k);
-    return -1;
+    double sum = 0;
+    for (size_t i = 2 * from; i < 2 * (from + length); ++i)
+        sum += static_cast<double>(a[i]) * a[i];
+    return std::sqrt(sum / (2 * length));
+}
+
+// The best offset of block `i` of `heard` in `track` within `reach` of `expected`.
+long bestOffset(const Frames &heard, size_t i, const Frames &track, long expected, long reach, size_t block,
+                double &best)
+{
+    const long last = static_cast<long>(frameCount(track) - block);
+    const long from = std::max(0L, expected - reach), to = std::min(last, expected + reach);
+    // Far searches go every fourth frame first, then frame by frame near the best.
+    const long coarse = reach > 64 ? 4 : 1;
+    long at = expected;
+    best = -2;
+    for (long k = from; k <= to; k += coarse) {
+        const double c = blockCorrelation(heard, i, track, k, block, coarse);
+        if (c > best)
+            best = c, at = k;
+    }
+    if (coarse > 1) {
+        const long centre = at;
+        best = -2;
+        for (long k = std::max(0L, centre - coarse); k <= std::min(last, centre + coarse); ++k) {
+            const double c = blockCorrelation(heard, i, track, k, block);
+            if (c > best)
+                best = c, at = k;
+        }
+    }
+    return at;
 }
 
 int checkCapture(const char *decodeRaw, const char *captureRaw, double until)
@@ -148,44 +182,59 @@ int checkCapture(const char *decodeRaw, const char *captureRaw, double until)
     Frames decoded, captured;
     if (!readRaw(decodeRaw, decoded) || !readRaw(captureRaw, captured))
         return 1;
-    // Silent frames of the track go too, so both sides lose the same ones.
-    const Frames track = withoutSilentFrames(decoded);
     const Frames heard = withoutSilentFrames(captured);
-    const size_t heardFrames = frameCount(heard), trackFrames = frameCount(track);
-    std::printf("captured %.2f s, %.2f s of it with sound; the track has %.2f s with sound\n",
+    const size_t heardFrames = frameCount(heard), trackFrames = frameCount(decoded);
+    std::printf("captured %.2f s, %.2f s of it with sound; the track is %.2f s\n",
                 frameCount(captured) / 44100.0, heardFrames / 44100.0, trackFrames / 44100.0);
-    if (heardFrames < 2 || trackFrames < 2) {
-        std::printf("FAIL: nothing but silence reached the device\n");
-        return 1;
-    }
-    // Walk the capture along the track. Where the layer moved to the frame
-    // the counter asked for (a stretch, a skip back or ahead), the walk
-    // resumes there; a frame that is nowhere near is not the track's.
-    size_t equal = 0, breaks = 0, foreign = 0, j = 0;
-    long largestJump = 0;
-    for (size_t i = 0; i + 1 < heardFrames && j + 1 < trackFrames; ++i, ++j) {
-        if (sameFrame(heard, i, track, j)) {
-            ++equal;
-            continue;
+    // Block by block, where in the track each piece of the capture stands:
+    // near where the one before it ended, or, where the layer moved to the
+    // counter's frame, anywhere within 0.2 s. A block that holds a move
+    // matches neither side; it counts as the move's when a move follows it.
+    const size_t kBlock = 4096;
+    const long kNear = 8, kFar = 8820;
+    const double kMatch = 0.95, kQuiet = 30;  // correlation; RMS below which a block is not judged
+    size_t blocks = 0, matched = 0, quiet = 0, moves = 0, unexplained = 0;
+    long expected = 0;
+    bool pendingMiss = false;
+    double worst = 1.0, largestMove = 0;
+    long firstAt = -1;
+    for (size_t i = 0; i + kBlock <= heardFrames; i += kBlock, ++blocks) {
+        double best;
+        long at = bestOffset(heard, i, decoded, expected, kNear, kBlock, best);
+        if (best < kMatch)
+            at = bestOffset(heard, i, decoded, expected, kFar, kBlock, best);
+        const bool moved = std::labs(at - expected) > kNear;
+        if (rms(heard, i, kBlock) < kQuiet) {
+            ++quiet;
+        } else if (best >= kMatch) {
+            ++matched;
+            if (firstAt < 0)
+                firstAt = at - static_cast<long>(i);
+            if (moved && blocks > 0) {
+                ++moves;
+                if (std::labs(at - expected) > std::fabs(largestMove))
+                    largestMove = at - expected;
+            }
+            if (pendingMiss && !moved)
+                ++unexplained;
+            pendingMiss = false;
+            worst = std::min(worst, best);
+        } else {
+            unexplained += pendingMiss;
+            pendingMiss = true;
         }
-        const long k = findNear(heard, i, track, j);
-        if (k < 0) {
-            ++foreign;
-            continue;
-        }
-        ++breaks;
-        if (std::labs(k - static_cast<long>(j)) > std::labs(largestJump))
-            largestJump = k - static_cast<long>(j);
-        j = static_cast<size_t>(k);
-        ++equal;
+        expected = at + static_cast<long>(kBlock);
     }
-    const bool startsAtTheStart = sameFrame(heard, 0, track, 0);
-    std::printf("first frame with sound %s the track's first; %zu frames equal the track's where "
-                "they stand, %zu not the track's; %zu moves to the counter's frame, the largest %+.1f ms; "
-                "the capture ends at %.2f s of the track\n",
-                startsAtTheStart ? "is" : "is NOT", equal, foreign, breaks, largestJump / 44.1, j / 44100.0);
-    // Wine may leave a stray frame where it ran dry; one in 100000 at most.
-    const bool ok = startsAtTheStart && foreign * 100000 <= heardFrames && j / 44100.0 >= until;
+    unexplained += pendingMiss;
+    const size_t judged = blocks - quiet;
+    std::printf("%zu of %zu blocks of 93 ms with sound match the track (correlation at least %.2f, the "
+                "worst %.4f), %zu do not and hold no move, %zu are too quiet to judge; the first sound is "
+                "track frame %ld; %zu moves to the counter's frame, the largest %+.1f ms; the capture "
+                "ends at %.2f s of the track\n",
+                matched, judged, kMatch, worst, unexplained, quiet, firstAt, moves, largestMove / 44.1,
+                expected / 44100.0);
+    const bool ok = judged > 0 && unexplained == 0 && firstAt >= 0 && firstAt < 4410 &&
+                    matched * 100 >= judged * 95 && expected / 44100.0 >= until;
     std::printf("%s\n", ok ? "ok" : "FAIL: the samples that reached the device are not the track's");
     return ok ? 0 : 1;
 }

@@ -44,8 +44,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; failed=1; exit 1; }
 
-# The demo's message boxes, by their captions.
-box_captions='^(Error|CGLWindow::initWindow|initGL\(\)|Cjpeg::loadImage\(\)|CTGA::loadImage\(\)|CTimer::loadPoints|COLVBrush::loadFromFile|CFmod::init\(\))'
+# The demo's message boxes, by their captions, from the demo's own list.
+box_captions="^($(sed -nE 's/.*X\([A-Za-z]+, "([^"]+)",.*/\1/p' "$here/../../app/messageboxes.h" | sort -u |
+  sed 's/[()]/\\&/g' | paste -sd'|'))$"
 
 start_demo() {  # start_demo FOLDER: fjolbar.exe of that folder, run there
   (cd "$1" && exec timeout -k 5 240 wine ./fjolbar.exe) >"$work/out" 2>"$work/err" &
