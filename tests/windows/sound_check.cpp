@@ -130,7 +130,8 @@ Frames withoutSilentFrames(const Frames &f)
 
 // Normalised correlation of `length` frames (L + R) of a from ia and b from
 // ib, every `stride`-th frame.
-double blockCorrelation(const Frames &a, size_t ia, const Frames &b, long ib, size_t length, size_t stride = 1)
+double blockCorrelation(const Frames &a, size_t ia, const Frames &b, long ib, size_t length,
+                        size_t stride = 1)
 {
     double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
     for (size_t i = 0; i < length; i += stride, ++n) {
