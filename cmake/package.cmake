@@ -14,7 +14,7 @@ else()
   set(release_platform linux-x86_64)
   set(CPACK_GENERATOR TGZ)
   set(FJOLBAR_RELEASE_RUN
-"  It needs these Debian packages (Ubuntu has the same names):
+"  It needs these Debian packages:
     sudo apt-get install libsdl2-2.0-0 libsdl2-mixer-2.0-0 libjpeg62-turbo \\
       libgl1 libglu1-mesa libgl1-mesa-dri
   Then, in the unpacked folder:

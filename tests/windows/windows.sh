@@ -48,8 +48,15 @@ fail() { echo "FAIL: $*"; failed=1; exit 1; }
 box_captions="^($(sed -nE 's/.*X\([A-Za-z]+, "([^"]+)",.*/\1/p' "$here/../../app/messageboxes.h" | sort -u |
   sed 's/[()]/\\&/g' | paste -sd'|'))$"
 
-start_demo() {  # start_demo FOLDER: fjolbar.exe of that folder, run there
-  (cd "$1" && exec timeout -k 5 240 wine ./fjolbar.exe) >"$work/out" 2>"$work/err" &
+# start_demo FOLDER: fjolbar.exe of that folder, run there; each line of its
+# output stamped with the real time it came at (bash's own clock, no process
+# started per line, so the stamps hold under load too).
+start_demo() {
+  (
+    (cd "$1" && exec timeout -k 5 240 wine ./fjolbar.exe) 2>"$work/err" |
+      while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$work/out"
+    exit "${PIPESTATUS[0]}"
+  ) &
   demo_pid=$!
 }
 
@@ -68,12 +75,14 @@ wait_exit() {
   fail "the demo did not end within $1 s"
 }
 
-reports() { grep -c '^Loading ' "$work/out"; }
+reports() { grep -c '^[0-9.]* Loading ' "$work/out"; }
 
-# The demo's clock starts right after its last picture is loaded and reported.
+# The demo's clock starts right after its last picture is reported (and its
+# objects, which report nothing, are loaded): clock_start is that report's stamp.
 wait_clock_start() {
   for _ in $(seq 600); do
-    [ "$(reports)" -ge 12 ] && grep -q '^bpp: ' <(tail -n 2 "$work/out") && return 0
+    clock_start=$(awk '/ Loading / {n++} n == 12 && / bpp: / {print $1; exit}' "$work/out")
+    [ -n "$clock_start" ] && return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while loading: $(tail -n 3 "$work/err")"
     sleep 0.05
   done
@@ -113,12 +122,21 @@ escape)
   [ "$status" = 0 ] || fail "Escape ended it with status $status"
   ;;
 whole)
-  # The archive as people get it, unpacked into an empty folder.
-  (cd "$windows" && cpack >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -n 3 "$work/cpack.log")"
+  # Both release archives; the zip as people get it, unpacked into an empty folder.
+  for dir in "$build" "$windows"; do
+    (cd "$dir" && cpack >"$work/cpack.log" 2>&1) || fail "cpack in $dir: $(tail -n 3 "$work/cpack.log")"
+  done
   zip=$(ls "$windows"/release/fjolbar-*-win64.zip)
-  size=$(stat -c %s "$zip")
-  echo "$(basename "$zip"): $size bytes"
-  [ "$size" -le $((15 * 1024 * 1024)) ] || fail "the zip is over 15 MB"
+  tgz=$(ls "$build"/release/fjolbar-*-linux-x86_64.tar.gz)
+  for archive in "$zip" "$tgz"; do
+    size=$(stat -c %s "$archive")
+    echo "$(basename "$archive"): $size bytes"
+    [ "$size" -le $((15 * 1024 * 1024)) ] || fail "$(basename "$archive") is over 15 MB"
+  done
+  listing=$(tar tzf "$tgz")
+  for f in fjolbar README.txt data/music/velmora.mp3 data/flashpoints; do
+    grep -qx "fjolbar-[0-9.]*-linux-x86_64/$f" <<<"$listing" || fail "the tar.gz has no $f"
+  done
   mkdir "$work/unpacked"
   (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
   folder=$(ls -d "$work"/unpacked/fjolbar-*-win64)
@@ -144,7 +162,6 @@ ALSA
   mapfile -t middles < <(scene_middles)
   start_demo "$folder"
   wait_clock_start
-  clock_start=$(now)
   for t in "${middles[@]}"; do
     # ffmpeg takes a few tenths of a second to start; it stamps the grab with the real clock.
     while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$t" 'BEGIN {print (a - b < t - 0.3) ? 1 : 0}')" = 1 ]; do
