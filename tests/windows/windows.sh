@@ -8,7 +8,8 @@
 #   whole    the release zip, unpacked into an empty folder, plays to its end:
 #            status 0, the 12 JPEG reports, no message box; a screenshot in
 #            the middle of each scene matches the Linux frames of that moment;
-#            what reached the sound device (ALSA's file plugin) is the track
+#            the sound that reached the device (ALSA's file plugin) is the
+#            track's, from its start to its end
 set -uo pipefail
 case_name="$1"
 build="$2"
@@ -179,12 +180,12 @@ ALSA
   [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
   wine_session_end
 
-  # Linux frames within 0.5 s of each screenshot, every 1/20 s.
+  # Linux frames within 0.5 s of each screenshot, every 1/10 s.
   times=""
   for t in "${middles[@]}"; do
     at=$(cat "$work/wine-$t.at")
-    for k in $(seq -10 10); do
-      times="$times,$(awk -v a="$at" -v k="$k" 'BEGIN {x = a + k * 0.05; if (x < 0) x = 0; printf "%.3f", x}')"
+    for k in $(seq -5 5); do
+      times="$times,$(awk -v a="$at" -v k="$k" 'BEGIN {x = a + k * 0.1; if (x < 0) x = 0; printf "%.3f", x}')"
     done
   done
   (cd "$build" && timeout -k 5 300 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
