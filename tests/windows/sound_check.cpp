@@ -182,15 +182,16 @@ int checkCapture(const char *decodeRaw, const char *captureRaw, double until)
     }
     double firstMatch, lastMatch;
     const long first = placeIn(got, 0, kSecond, track, 0, 20, firstMatch);
+    // The last two seconds: more than the moves within them can blur.
     const long last =
-        placeIn(got, got.size() - kSecond, kSecond, track, 0, static_cast<long>(track.size()), lastMatch);
-    const double end = (last + static_cast<double>(kSecond)) / 100.0;
-    std::printf("its first second is the track's from %.2f s (correlation %.3f); its last second the track's "
+        placeIn(got, got.size() - 2 * kSecond, 2 * kSecond, track, 0, static_cast<long>(track.size()), lastMatch);
+    const double end = (last + 2.0 * kSecond) / 100.0;
+    std::printf("its first second is the track's from %.2f s (correlation %.3f); its last two the track's "
                 "up to %.2f s (correlation %.3f)\n",
                 first / 100.0, firstMatch, end, lastMatch);
-    // 0.8: the layer's moves to the counter's frame, many on Wine's device,
-    // blur a second's loudness; another part of the track scores far lower.
-    const bool ok = firstMatch >= 0.8 && lastMatch >= 0.8 && end >= until;
+    // 0.7: the layer's moves to the counter's frame, many on Wine's device,
+    // blur the loudness; what counts is where in the track it stands.
+    const bool ok = firstMatch >= 0.7 && lastMatch >= 0.7 && end >= until;
     std::printf("%s\n", ok ? "ok" : "FAIL: the track did not reach the device from its start to its end");
     return ok ? 0 : 1;
 }

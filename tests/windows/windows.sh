@@ -7,7 +7,8 @@
 #   escape   Escape ends fjolbar.exe with status 0
 #   whole    the release zip, unpacked into an empty folder, plays to its end:
 #            status 0, the 12 JPEG reports, no message box; a screenshot in
-#            the middle of each scene matches the Linux frames of that moment;
+#            each scene (away from its flashes) matches the Linux frames of
+#            that moment;
 #            the sound that reached the device (ALSA's file plugin) is the
 #            track's, from its start to its end
 set -uo pipefail
@@ -92,11 +93,23 @@ wait_clock_start() {
 
 now() { date +%s.%N; }
 
-# The middle of each scene's slot, from the timeline's bounds.
-scene_middles() {
-  awk -F'[(,)]' '/X\(k(IntroStart|SpheresStart|TunnelStart|BarrelsStart|GreetingsStart|RoomStart|TimelineEnd),/ {
-      t[n++] = $3 + 0 }
-    END { for (i = 0; i + 1 < n; i++) printf "%.2f\n", (t[i] + t[i + 1]) / 2 }' "$timeline"
+# One moment in each scene: in the middle half of its slot (the timeline's
+# bounds), the farthest from any flash, whose white changes within
+# milliseconds of its time and would make the picture a matter of timing.
+scene_moments() {
+  awk -F'[(,)]' 'FNR == NR { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.]+$/) flash[n_f++] = $i + 0; next }
+    /X\(k(IntroStart|SpheresStart|TunnelStart|BarrelsStart|GreetingsStart|RoomStart|TimelineEnd),/ { b[n++] = $3 + 0 }
+    END {
+      for (i = 0; i + 1 < n; i++) {
+        best = -1
+        for (t = b[i] + (b[i + 1] - b[i]) / 4; t <= b[i + 1] - (b[i + 1] - b[i]) / 4; t += 0.05) {
+          d = 1e9
+          for (f = 0; f < n_f; f++) { x = t - flash[f]; if (x < 0) x = -x; if (x < d) d = x }
+          if (d > best) { best = d; at = t }
+        }
+        printf "%.2f\n", at
+      }
+    }' FS='[ \t\n]+' "$build/data/flashpoints" FS='[(,)]' "$timeline"
 }
 
 case "$case_name" in
@@ -160,7 +173,7 @@ pcm.!default {
 ALSA
   export HOME="$work"
 
-  mapfile -t middles < <(scene_middles)
+  mapfile -t middles < <(scene_moments)
   start_demo "$folder"
   wait_clock_start
   for t in "${middles[@]}"; do
