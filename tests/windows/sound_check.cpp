@@ -183,8 +183,8 @@ int checkCapture(const char *decodeRaw, const char *captureRaw, double until)
     double firstMatch, lastMatch;
     const long first = placeIn(got, 0, kSecond, track, 0, 20, firstMatch);
     // The last two seconds: more than the moves within them can blur.
-    const long last =
-        placeIn(got, got.size() - 2 * kSecond, 2 * kSecond, track, 0, static_cast<long>(track.size()), lastMatch);
+    const long last = placeIn(got, got.size() - 2 * kSecond, 2 * kSecond, track, 0,
+                              static_cast<long>(track.size()), lastMatch);
     const double end = (last + 2.0 * kSecond) / 100.0;
     std::printf("its first second is the track's from %.2f s (correlation %.3f); its last two the track's "
                 "up to %.2f s (correlation %.3f)\n",
