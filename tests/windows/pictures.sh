@@ -2,8 +2,10 @@
 # Each screenshot of fjolbar.exe under Wine against the Linux frames of the
 # same moment. Measure: the RMS difference of the two pictures scaled to
 # 50 x 38 (ImageMagick's normalised RMSE, 0 same .. 1 opposite); a moment's
-# distance is the best among the Linux frames within 0.5 s of the screenshot
-# (Wine runs on the real clock). It passes at most THRESHOLD, and the same
+# distance is the best among the Linux frames from 0.5 s before the
+# screenshot to 3 s after (Wine runs on the real clock, and a scene's own
+# clock may run ahead of it by its first frame's length). It passes at most
+# THRESHOLD, and the same
 # measure must fail, for that screenshot: a black screen, the best frames of
 # the other scenes, and the best frame made again without textures and then
 # without meshes, wherever those differ visibly from it.
@@ -36,14 +38,14 @@ if [ "$mode" = best ]; then
     at=$(cat "$work/wine-$t.at")
     best=""
     for f in "$work"/linux/t*.png; do
-      awk -v a="$(time_of "$f")" -v b="$at" 'BEGIN {exit !(a - b <= 0.5 && b - a <= 0.5)}' || continue
+      awk -v a="$(time_of "$f")" -v b="$at" 'BEGIN {exit !(a - b <= 3 && b - a <= 0.5)}' || continue
       d=$(distance "$work/wine-$t.png" "$f")
       if [ -z "$best" ] || above "$best" "$d"; then
         best="$d"
         time_of "$f" >"$work/best-$t"
       fi
     done
-    [ -n "$best" ] || { echo "no Linux frame within 0.5 s of $at s"; exit 1; }
+    [ -n "$best" ] || { echo "no Linux frame near $at s"; exit 1; }
   done
   exit 0
 fi

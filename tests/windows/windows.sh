@@ -193,11 +193,14 @@ ALSA
   [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
   wine_session_end
 
-  # Linux frames within 0.5 s of each screenshot, every 1/10 s.
+  # Linux frames from 0.5 s before each screenshot to 3 s after, every 1/10
+  # s. After: a scene that keeps its own clock adds its first frame's length
+  # to it (the tunnel's spin and scroll), so where Wine's frames are long, as
+  # on a loaded machine, its picture runs that much ahead of the demo time.
   times=""
   for t in "${middles[@]}"; do
     at=$(cat "$work/wine-$t.at")
-    for k in $(seq -5 5); do
+    for k in $(seq -5 30); do
       times="$times,$(awk -v a="$at" -v k="$k" 'BEGIN {x = a + k * 0.1; if (x < 0) x = 0; printf "%.3f", x}')"
     done
   done
