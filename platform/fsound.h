@@ -1,6 +1,6 @@
-// The slice of the FSOUND_ sound interface the demo calls, built in
-// platform/fsound.cpp on the sound server or SDL's audio. Only included on
-// non-Windows builds.
+// The slice of the FSOUND_ sound interface the demo calls: built in
+// platform/fsound.cpp on the sound server or SDL's audio, and in
+// platform/windows/fsound.cpp on ACM and waveOut.
 #pragma once
 
 typedef struct FSOUND_SAMPLE FSOUND_SAMPLE;

@@ -1,12 +1,16 @@
-// The one header the demo code includes for its platform: the real Win32, GL
-// and sound headers on Windows, our own layer everywhere else.
+// The one header the demo code includes for its platform: the real Win32 and
+// GL headers on Windows, our own Win32 subset everywhere else; our FSOUND_
+// subset on both.
 #pragma once
 
 #ifdef _WIN32
+// windows.h first: the GL headers use its calling conventions.
+// clang-format off
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <fmod.h>
+#include "fsound.h"
+// clang-format on
 #else
 #include "win32.h"
 #include "fsound.h"

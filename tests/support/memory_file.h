@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -18,14 +24,30 @@
 inline FILE *openMemory(const std::vector<unsigned char> &bytes)
 {
     if (bytes.empty()) return tmpfile();
+#ifdef _WIN32
+    // No fmemopen on Windows: the same bytes in a temporary file.
+    FILE *file = tmpfile();
+    if (file &&
+        (fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fseek(file, 0, SEEK_SET) != 0)) {
+        fclose(file);
+        return nullptr;
+    }
+    return file;
+#else
     return fmemopen(const_cast<unsigned char *>(bytes.data()), bytes.size(), "rb");
+#endif
 }
 
 // A FILE * over a pipe already holding `bytes` (small ones): it cannot seek.
 inline FILE *openPipe(const std::vector<unsigned char> &bytes)
 {
     int ends[2];
+#ifdef _WIN32
+    if (_pipe(ends, 65536, _O_BINARY) != 0)
+        return nullptr;
+#else
     if (pipe(ends) != 0) return nullptr;
+#endif
     const bool written = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     close(ends[1]);
     if (!written) {
@@ -69,7 +91,8 @@ template <typename Reader> void expectRefusedWith(const SMemoryLoad<Reader> &loa
 
 inline std::string scratchDir()
 {
-    std::string dir = "/tmp/fjolbar-readers-" + std::to_string(getpid());
+    std::string dir = std::filesystem::temp_directory_path().generic_string() + "/fjolbar-readers-" +
+                      std::to_string(getpid());
     std::filesystem::create_directories(dir + "/sub");
     return dir;
 }

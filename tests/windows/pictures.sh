@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Each screenshot of fjolbar.exe under Wine against the Linux frames of the
+# same moment. Measure: the RMS difference of the two pictures scaled to
+# 50 x 38 (ImageMagick's normalised RMSE, 0 same .. 1 opposite); a moment's
+# distance is the best among the Linux frames from 0.5 s before the
+# screenshot to 3 s after (Wine runs on the real clock, and a scene's own
+# clock may run ahead of it by its first frame's length). It passes at most
+# THRESHOLD, and the same
+# measure must fail, for that screenshot: a black screen, the best frames of
+# the other scenes, and the best frame made again without textures and then
+# without meshes, wherever those differ visibly from it.
+# usage: pictures.sh best WORK MOMENT...    writes WORK/best-T, the time of
+#                                           moment T's best Linux frame
+#        pictures.sh judge WORK MOMENT...   the table, and the verdict
+# WORK holds wine-T.png and wine-T.at for each moment T, and the frames
+# linux/, notex/ and nomesh/tSSS.mmm.png.
+set -uo pipefail
+mode="$1"
+work="$2"
+shift 2
+threshold=0.10
+
+small() {  # small PNG: its 50 x 38 copy, made once
+  local out="$work/small/$(echo "$1" | tr / _)"
+  [ -f "$out" ] || convert "$1" -resize '50x38!' -depth 8 "$out"
+  echo "$out"
+}
+distance() {
+  compare -metric RMSE "$(small "$1")" "$(small "$2")" null: 2>&1 | sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
+}
+time_of() { basename "$1" .png | sed 's/^t0*//; s/^\./0./'; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b)}'; }
+frame() { printf '%s/t%07.3f.png' "$1" "$2"; }
+mkdir -p "$work/small"
+
+if [ "$mode" = best ]; then
+  for t in "$@"; do
+    at=$(cat "$work/wine-$t.at")
+    best=""
+    for f in "$work"/linux/t*.png; do
+      awk -v a="$(time_of "$f")" -v b="$at" 'BEGIN {exit !(a - b <= 3 && b - a <= 0.5)}' || continue
+      d=$(distance "$work/wine-$t.png" "$f")
+      if [ -z "$best" ] || above "$best" "$d"; then
+        best="$d"
+        time_of "$f" >"$work/best-$t"
+      fi
+    done
+    [ -n "$best" ] || { echo "no Linux frame near $at s"; exit 1; }
+  done
+  exit 0
+fi
+
+convert -size 800x600 xc:black "$work/black.png"
+failed=0
+printf '%-8s %-8s %-10s %-8s %-8s %-10s %-10s\n' moment "Wine at" Wine/Linux black "other" "no tex" "no mesh"
+for t in "$@"; do
+  shot="$work/wine-$t.png"
+  reference=$(frame "$work/linux" "$(cat "$work/best-$t")")
+  best=$(distance "$shot" "$reference")
+  black=$(distance "$shot" "$work/black.png")
+  other=""
+  for u in "$@"; do
+    [ "$u" = "$t" ] && continue
+    d=$(distance "$shot" "$(frame "$work/linux" "$(cat "$work/best-$u")")")
+    [ -z "$other" ] || above "$other" "$d" && other="$d"
+  done
+  row=("$t" "$(cat "$work/wine-$t.at")" "$best" "$black" "$other")
+  ok=1
+  above "$best" "$threshold" && ok=0
+  above "$black" "$threshold" || ok=0
+  above "$other" "$threshold" || ok=0
+  for control in notex nomesh; do
+    damaged=$(frame "$work/$control" "$(cat "$work/best-$t")")
+    dc=$(distance "$shot" "$damaged")
+    # A moment that shows no texture (no mesh) looks the same without them.
+    if above "$(distance "$reference" "$damaged")" "$threshold"; then
+      above "$dc" "$threshold" || ok=0
+      row+=("$dc")
+    else
+      row+=("($dc)")
+    fi
+  done
+  printf '%-8s %-8s %-10.4f %-8.4f %-8.4f %-10s %-10s %s\n' "${row[@]}" "$([ $ok = 1 ] && echo ok || echo FAIL)"
+  [ $ok = 1 ] || failed=1
+done
+echo "pass: Wine/Linux at most $threshold, every other column above it (in brackets: no different from the real frame, so no control)"
+exit $failed

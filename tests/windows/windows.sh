@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, each case on an 800 x 600 Xvfb of its own.
+# usage: windows.sh CASE BUILD_DIR   (BUILD_DIR: the Linux build, where data/,
+# fjolbar-capture and sound_check are; FJOLBAR_WINDOWS_BUILD: the Windows one)
+#   units    the unit tests that need no platform layer pass under Wine too
+#   decode   ACM decodes the track from the same frame as SDL2_mixer
+#   escape   Escape ends fjolbar.exe with status 0
+#   whole    the release zip, unpacked into an empty folder, plays to its end:
+#            status 0, the 12 JPEG reports, no message box; a screenshot in
+#            each scene (away from its flashes) matches the Linux frames of
+#            that moment;
+#            the sound that reached the device (ALSA's file plugin) is the
+#            track's, from its start to its end
+set -uo pipefail
+case_name="$1"
+build="$2"
+windows="${FJOLBAR_WINDOWS_BUILD:?}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+timeline="$here/../../app/timeline.h"
+. "$here/wine-session.sh"
+
+if [ -f "$windows/SKIPPED" ]; then
+  echo "skipped: the Windows build was skipped: $(cat "$windows/SKIPPED")"
+  exit 77
+fi
+if [ ! -f "$windows/fjolbar.exe" ]; then
+  echo "skipped: no Windows build in $windows (cmake --preset windows && cmake --build --preset windows)"
+  exit 77
+fi
+
+work="$(mktemp -d)"
+prefix="$windows/wine"
+demo_pid=""
+failed=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
+  wine_session_end
+  rm -rf "$work"/*-run
+  if [ -n "$failed" ]; then
+    # What the case saw stays for a look: build/windows-CASE-failed.
+    rm -rf "$build/windows-$case_name-failed"
+    mv "$work" "$build/windows-$case_name-failed" && echo "kept in $build/windows-$case_name-failed"
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; failed=1; exit 1; }
+
+# The demo's message boxes, by their captions, from the demo's own list.
+box_captions="^($(sed -nE 's/.*X\([A-Za-z]+, "([^"]+)",.*/\1/p' "$here/../../app/messageboxes.h" | sort -u |
+  sed 's/[()]/\\&/g' | paste -sd'|'))$"
+
+# start_demo FOLDER: fjolbar.exe of that folder, run there; each line of its
+# output stamped with the real time it came at (bash's own clock, no process
+# started per line, so the stamps hold under load too).
+start_demo() {
+  (
+    (cd "$1" && exec timeout -k 5 240 wine ./fjolbar.exe) 2>"$work/err" |
+      while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$work/out"
+    exit "${PIPESTATUS[0]}"
+  ) &
+  demo_pid=$!
+}
+
+# wait_exit SECONDS: the demo's status in $status, or fail when it does not end
+wait_exit() {
+  for _ in $(seq $(( $1 * 10 ))); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+      wait "$demo_pid"
+      status=$?
+      demo_pid=""
+      return 0
+    fi
+    xdotool search --name "$box_captions" >/dev/null 2>&1 && fail "a message box: $(xdotool search --name "$box_captions" getwindowname %@)"
+    sleep 0.1
+  done
+  fail "the demo did not end within $1 s"
+}
+
+reports() { grep -c '^[0-9.]* Loading ' "$work/out"; }
+
+# The demo's clock starts right after its last picture is reported (and its
+# objects, which report nothing, are loaded): clock_start is that report's stamp.
+wait_clock_start() {
+  for _ in $(seq 600); do
+    clock_start=$(awk '/ Loading / {n++} n == 12 && / bpp: / {print $1; exit}' "$work/out")
+    [ -n "$clock_start" ] && return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while loading: $(tail -n 3 "$work/err")"
+    sleep 0.05
+  done
+  fail "the demo did not finish loading in 30 s"
+}
+
+now() { date +%s.%N; }
+
+# One moment in each scene: in the middle half of its slot (the timeline's
+# bounds), the farthest from any flash, whose white changes within
+# milliseconds of its time and would make the picture a matter of timing.
+scene_moments() {
+  awk -F'[(,)]' 'FNR == NR { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.]+$/) flash[n_f++] = $i + 0; next }
+    /X\(k(IntroStart|SpheresStart|TunnelStart|BarrelsStart|GreetingsStart|RoomStart|TimelineEnd),/ { b[n++] = $3 + 0 }
+    END {
+      for (i = 0; i + 1 < n; i++) {
+        best = -1
+        for (t = b[i] + (b[i + 1] - b[i]) / 4; t <= b[i + 1] - (b[i + 1] - b[i]) / 4; t += 0.05) {
+          d = 1e9
+          for (f = 0; f < n_f; f++) { x = t - flash[f]; if (x < 0) x = -x; if (x < d) d = x }
+          if (d > best) { best = d; at = t }
+        }
+        printf "%.2f\n", at
+      }
+    }' FS='[ \t\n]+' "$build/data/flashpoints" FS='[(,)]' "$timeline"
+}
+
+case "$case_name" in
+units)
+  wine_session_start "$prefix"
+  cd "$build" || fail "no $build"
+  timeout -k 5 300 wine "$windows/windows_unit_test.exe" --gtest_brief=1 || fail "unit tests under Wine"
+  ;;
+decode)
+  wine_session_start "$prefix"
+  cd "$build" || fail "no $build"
+  timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" || fail "no ACM decode"
+  "$build/tests/windows/sound_check" decode data/music/velmora.mp3 "$work/windows.raw" || fail "decode differs"
+  ;;
+escape)
+  wine_session_start "$prefix"
+  start_demo "$windows"
+  wait_clock_start
+  window=$(timeout 30 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
+  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+  sleep 3
+  xdotool key --window "$window" Escape
+  wait_exit 15
+  [ "$status" = 0 ] || fail "Escape ended it with status $status"
+  ;;
+whole)
+  # Both release archives; the zip as people get it, unpacked into an empty folder.
+  for dir in "$build" "$windows"; do
+    (cd "$dir" && cpack >"$work/cpack.log" 2>&1) || fail "cpack in $dir: $(tail -n 3 "$work/cpack.log")"
+  done
+  zip=$(ls "$windows"/release/fjolbar-*-win64.zip)
+  tgz=$(ls "$build"/release/fjolbar-*-linux-x86_64.tar.gz)
+  for archive in "$zip" "$tgz"; do
+    size=$(stat -c %s "$archive")
+    echo "$(basename "$archive"): $size bytes"
+    [ "$size" -le $((15 * 1024 * 1024)) ] || fail "$(basename "$archive") is over 15 MB"
+  done
+  listing=$(tar tzf "$tgz")
+  for f in fjolbar README.txt data/music/velmora.mp3 data/flashpoints; do
+    grep -qx "fjolbar-[0-9.]*-linux-x86_64/$f" <<<"$listing" || fail "the tar.gz has no $f"
+  done
+  mkdir "$work/unpacked"
+  (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
+  folder=$(ls -d "$work"/unpacked/fjolbar-*-win64)
+  for f in fjolbar.exe README.txt data/music/velmora.mp3 data/flashpoints; do
+    [ -f "$folder/$f" ] || fail "the zip has no $f"
+  done
+
+  # The decode the layer plays, to compare what reaches the device with.
+  wine_session_start "$prefix"
+  (cd "$build" && timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" >/dev/null) ||
+    fail "no ACM decode"
+  # ALSA's file plugin takes what Wine plays, at the pace of a real device.
+  cat >"$work/.asoundrc" <<ALSA
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "|$build/tests/windows/sound_check pace $work/sound.raw"
+  format "raw"
+}
+ALSA
+  export HOME="$work"
+
+  mapfile -t middles < <(scene_moments)
+  start_demo "$folder"
+  wait_clock_start
+  for t in "${middles[@]}"; do
+    # ffmpeg takes a few tenths of a second to start; it stamps the grab with the real clock.
+    while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$t" 'BEGIN {print (a - b < t - 0.3) ? 1 : 0}')" = 1 ]; do
+      kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before $t s"
+      sleep 0.02
+    done
+    grabbed=$(timeout -k 5 20 ffmpeg -hide_banner -nostdin -copyts -use_wallclock_as_timestamps 1 -f x11grab \
+                -video_size 800x600 -i "$DISPLAY" -frames:v 1 -vf 'settb=1/1000,showinfo' -y "$work/wine-$t.png" 2>&1 |
+              grep -oE ' pts: *[0-9]+' | grep -oE '[0-9]+')
+    [ -n "$grabbed" ] || fail "no screenshot at $t s"
+    awk -v g="$grabbed" -v s="$clock_start" 'BEGIN {printf "%.3f\n", g / 1000 - s}' >"$work/wine-$t.at"
+  done
+  wait_exit 60
+  [ "$status" = 0 ] || fail "the timeline ended with status $status"
+  [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
+  wine_session_end
+
+  # Linux frames from 0.5 s before each screenshot to 3 s after, every 1/10
+  # s. After: a scene that keeps its own clock adds its first frame's length
+  # to it (the tunnel's spin and scroll), so where Wine's frames are long, as
+  # on a loaded machine, its picture runs that much ahead of the demo time.
+  times=""
+  for t in "${middles[@]}"; do
+    at=$(cat "$work/wine-$t.at")
+    for k in $(seq -5 30); do
+      times="$times,$(awk -v a="$at" -v k="$k" 'BEGIN {x = a + k * 0.1; if (x < 0) x = 0; printf "%.3f", x}')"
+    done
+  done
+  (cd "$build" && timeout -k 5 300 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
+    fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
+  "$here/pictures.sh" best "$work" "${middles[@]}" || fail "no Linux frames to compare with"
+  # The best frames again, with the textures and then the meshes missing.
+  bests=""
+  for t in "${middles[@]}"; do bests="$bests,$(cat "$work/best-$t")"; done
+  for control in notex nomesh; do
+    mkdir -p "$work/$control-run"
+    cp -r "$build/data" "$work/$control-run/data"
+    case $control in
+    notex) rm -f "$work/$control-run"/data/textures/* ;;
+    nomesh) rm -f "$work/$control-run"/data/objects/* ;;
+    esac
+    (cd "$work/$control-run" && timeout -k 5 300 "$build/fjolbar-capture" --at "${bests#,}" --out "$work/$control" \
+       >"$work/$control.log" 2>&1) || fail "fjolbar-capture without $control: $(tail -n 3 "$work/$control.log")"
+  done
+  # Kept for a look side by side: build/windows-pictures.
+  rm -rf "$build/windows-pictures"
+  mkdir -p "$build/windows-pictures"
+  for t in "${middles[@]}"; do
+    convert "$work/wine-$t.png" "$work/linux/t$(printf %07.3f "$(cat "$work/best-$t")").png" +append \
+      "$build/windows-pictures/$t-wine-linux.png"
+  done
+  pictures=ok
+  "$here/pictures.sh" judge "$work" "${middles[@]}" || pictures=""
+  "$build/tests/windows/sound_check" capture "$work/windows.raw" "$work/sound.raw" 145 || fail "sound"
+  [ -n "$pictures" ] || fail "the pictures under Wine differ from the Linux ones"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
