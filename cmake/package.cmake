@@ -15,8 +15,8 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(FJOLBAR_RELEASE_RUN
 "  It needs these Debian packages:
-    sudo apt-get install libsdl2-2.0-0 libsdl2-mixer-2.0-0 libjpeg62-turbo \\
-      libgl1 libglu1-mesa libgl1-mesa-dri
+    sudo apt-get install libsdl2-2.0-0 libmpg123-0 libpulse0 libasound2 \\
+      libjpeg62-turbo libx11-6 libgl1 libglu1-mesa libgl1-mesa-dri
   Then, in the unpacked folder:
     ./fjolbar
   It fills the screen with an 800 x 600 picture, 4:3 kept between black bars;

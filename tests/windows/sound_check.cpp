@@ -1,5 +1,5 @@
 // The Windows build's sound, checked against the Linux layer's decode of the
-// same track (SDL2_mixer, exactly as platform/fsound.cpp loads it).
+// same track (exactly as platform/fsound.cpp loads it).
 //   sound_check decode TRACK WINDOWS.raw   the ACM decode starts at the same
 //                                         frame (offset 0, correlation >= 0.999)
 //   sound_check capture WINDOWS.raw CAPTURE.raw [UNTIL]  what reached the
@@ -23,8 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/layer.h"
 
 namespace {
 using Frames = std::vector<int16_t>;  // interleaved stereo
@@ -47,21 +46,10 @@ bool readRaw(const char *path, Frames &frames)
 
 bool decodeLikeLinux(const char *track, Frames &frames)
 {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        std::fprintf(stderr, "sound_check: no SDL audio: %s\n", SDL_GetError());
+    if (!layerDecodeMp3(track, 44100, frames)) {
+        std::fprintf(stderr, "sound_check: %s does not decode\n", track);
         return false;
     }
-    Mix_Chunk *chunk = Mix_LoadWAV(track);
-    if (!chunk) {
-        std::fprintf(stderr, "sound_check: %s: %s\n", track, Mix_GetError());
-        return false;
-    }
-    const int16_t *samples = reinterpret_cast<const int16_t *>(chunk->abuf);
-    frames.assign(samples, samples + chunk->alen / sizeof(int16_t));
-    Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_Quit();
     return true;
 }
 

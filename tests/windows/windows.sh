@@ -3,7 +3,7 @@
 # usage: windows.sh CASE BUILD_DIR   (BUILD_DIR: the Linux build, where data/,
 # fjolbar-capture and sound_check are; FJOLBAR_WINDOWS_BUILD: the Windows one)
 #   units    the unit tests that need no platform layer pass under Wine too
-#   decode   ACM decodes the track from the same frame as SDL2_mixer
+#   decode   ACM decodes the track from the same frame as the Linux layer
 #   escape   Escape ends fjolbar.exe with status 0
 #   whole    the release zip, unpacked into an empty folder, plays to its end:
 #            status 0, the 12 JPEG reports, no message box; a screenshot in
