@@ -204,6 +204,11 @@ bool CChildProcess::finish()
     return waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool CChildProcess::exitedWith(int status) const
+{
+    return waitStatus != -1 && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == status;
+}
+
 std::string CChildProcess::howItEnded() const
 {
     if (waitStatus == -1)

@@ -38,6 +38,7 @@ public:
     // How it ended, once it has finished: "exited with status 1", "was
     // killed by signal 9 (Killed)".
     std::string howItEnded() const;
+    bool exitedWith(int status) const;
     // The last line the child wrote to its error stream, once it has finished.
     std::string lastErrorLine() const;
     bool running() const { return pid > 0; }

@@ -25,10 +25,10 @@ bool isFolder(const std::string &path, int &code)
     return S_ISDIR(info.st_mode);
 }
 
-void makeAbsolute(std::string &path)
+void makeAbsolute(std::string &path, const std::string &from)
 {
     if (!path.empty())
-        path = fs::absolute(path).lexically_normal().string();
+        path = (fs::path(from) / path).lexically_normal().string();
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ CDataFolder::~CDataFolder()
     rmdir(workFolder.c_str());
 }
 
-bool CDataFolder::use(SCaptureOptions &options, std::string &error)
+bool CDataFolder::use(const SCaptureOptions &options, std::string &error)
 {
     int code = 0;
     if (options.dataDir.empty()) {
@@ -56,8 +56,6 @@ bool CDataFolder::use(SCaptureOptions &options, std::string &error)
         error = "--data: " + describeFailure(options.dataDir, code);
         return false;
     }
-    for (std::string *path : {&options.outDir, &options.framesDir, &options.videoPath, &options.sheetPath})
-        makeAbsolute(*path);
     const char *tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/fjolbar-capture-XXXXXX";
     const std::string target = fs::absolute(options.dataDir).lexically_normal().string();
@@ -66,9 +64,18 @@ bool CDataFolder::use(SCaptureOptions &options, std::string &error)
         return false;
     }
     workFolder = folder;
+    startFolder = fs::current_path().string();
     if (symlink(target.c_str(), (folder + "/data").c_str()) != 0 || chdir(folder.c_str()) != 0) {
         error = "cannot show " + target + " to the demo as data/: " + describeFailure(folder, errno);
         return false;
     }
     return true;
+}
+
+void CDataFolder::placePaths(SCaptureOptions &options) const
+{
+    if (startFolder.empty())
+        return;
+    for (std::string *path : {&options.outDir, &options.framesDir, &options.videoPath, &options.sheetPath})
+        makeAbsolute(*path, startFolder);
 }

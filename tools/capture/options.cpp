@@ -137,7 +137,9 @@ bool apply(const SCaptureOption &option, SCaptureOptions &options, const std::st
     return true;
 }
 
-const std::vector<SCaptureOption> kOptions = {
+// Constant, so that it is there before any dynamic initialisation: the
+// command line is read before the demo's static objects are built.
+constexpr SCaptureOption kOptions[] = {
     {"--video", "FILE",
      "the timeline as video with the track: H.264 and AAC in MP4,\n"
      "ready to upload (needs the ffmpeg program); FILE.mov and\n"
@@ -203,11 +205,6 @@ bool checkCombination(const SCaptureOptions &options, std::string &error)
     return error.empty();
 }
 }  // namespace
-
-const std::vector<SCaptureOption> &captureOptions()
-{
-    return kOptions;
-}
 
 bool parseCaptureOptions(int argc, char **argv, SCaptureOptions &options, std::string &error)
 {

@@ -37,7 +37,6 @@ struct SCaptureOption {
     std::string SCaptureOptions::*text = nullptr;
     bool (*apply)(SCaptureOptions &options, const std::string &value, std::string &error) = nullptr;
 };
-const std::vector<SCaptureOption> &captureOptions();
 
 // False with a message in `error` when the command line cannot be used.
 bool parseCaptureOptions(int argc, char **argv, SCaptureOptions &options, std::string &error);

@@ -141,6 +141,7 @@ bool CVideoWriter::close(std::string &error)
         return true;
     error = child.lastErrorLine();
     if (error.empty())
-        error = "it " + child.howItEnded() + " without saying why";
+        error = "it " + child.howItEnded() +
+                (child.exitedWith(255) ? ", as it does when a signal stops it" : " without saying why");
     return false;
 }

@@ -12,9 +12,10 @@
 const char *const kProbeProgram = "ffprobe";
 
 namespace {
-// Audio is cut to the picture in whole codec frames, and containers round
-// their times: a little over a frame either way is the same length.
-const double kDurationSlack = 0.1;
+// Audio is cut to the picture in whole codec frames (FLAC's last a tenth of
+// a second) and containers round their times: this much either way, plus a
+// frame, is the same length.
+const double kDurationSlack = 0.25;
 
 struct SProbe {
     long long videoPackets = -1;
