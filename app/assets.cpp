@@ -4,7 +4,7 @@
 
 #include "image/texture.h"
 
-#define FJOLBAR_DEFINE_TEXTURE(kind, global, path) GLuint global = 0;
+#define FJOLBAR_DEFINE_TEXTURE(kind, global, path, seenAt) GLuint global = 0;
 FJOLBAR_TEXTURE_FILES(FJOLBAR_DEFINE_TEXTURE)
 #undef FJOLBAR_DEFINE_TEXTURE
 
@@ -41,7 +41,7 @@ void loadLit(COLVBrush &object, const char *path, float factor, GLuint texture)
 void loadTextures()
 {
     // One upload per row: a file named twice gives two names, the same image.
-#define FJOLBAR_LOAD_TEXTURE(kind, global, path) global = load##kind##Texture(path);
+#define FJOLBAR_LOAD_TEXTURE(kind, global, path, seenAt) global = load##kind##Texture(path);
     FJOLBAR_TEXTURE_FILES(FJOLBAR_LOAD_TEXTURE)
 #undef FJOLBAR_LOAD_TEXTURE
 }

@@ -8,13 +8,13 @@
 const int kGlowTextureSize = 256;
 
 // One texture name per row of the texture list, 0 until loaded.
-#define FJOLBAR_DECLARE_TEXTURE(kind, global, path) extern GLuint global;
+#define FJOLBAR_DECLARE_TEXTURE(kind, global, path, seenAt) extern GLuint global;
 FJOLBAR_TEXTURE_FILES(FJOLBAR_DECLARE_TEXTURE)
 #undef FJOLBAR_DECLARE_TEXTURE
 
 // One object per row of the object list; defined with the static objects
 // (app/winmain.cpp), in their construction order.
-#define FJOLBAR_DECLARE_OBJECT(kind, global, path) extern COLVBrush global;
+#define FJOLBAR_DECLARE_OBJECT(kind, global, path, seenAt) extern COLVBrush global;
 FJOLBAR_OBJECT_FILES(FJOLBAR_DECLARE_OBJECT)
 #undef FJOLBAR_DECLARE_OBJECT
 

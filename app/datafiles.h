@@ -1,8 +1,10 @@
 // Every file the demo reads, one line each, in the order it reads them:
-// X(kind, global, path), the global being what the file is read into. The
-// manifest loads from this list, the data set's generator writes from it, the
-// tests check it, and the build makes its per-file tests from it (CMake reads
-// these entries as text).
+// X(kind, global, path, seenAt), the global being what the file is read into
+// and seenAt a demo time (whole seconds) at which a scene shows what the file
+// holds; files no scene shows (the flash list, the track, the picture grid)
+// give a time in the spheres. The manifest loads from this list, the data
+// set's generator writes from it, the tests check it, and the build makes its
+// per-file tests from it (CMake reads these entries as text).
 //   Flashpoints  the flash times, read while g_timer is constructed
 //   Track        the soundtrack, opened by g_music
 //   Jpeg, Tga    a picture, uploaded as a texture into its global
@@ -15,51 +17,51 @@
 
 // Read before the manifest: by static construction, the loading screen and
 // the music's start-up step.
-#define FJOLBAR_STARTUP_FILES(X)                                  \
-    X(Flashpoints, g_timer, "data/flashpoints")                   \
-    X(Jpeg, g_texLoading, "data/backgrounds/loading.jpg")         \
-    X(Track, g_music, "data/music/velmora.mp3")
+#define FJOLBAR_STARTUP_FILES(X)                               \
+    X(Flashpoints, g_timer, "data/flashpoints", 30.0)          \
+    X(Jpeg, g_texLoading, "data/backgrounds/loading.jpg", 0.0) \
+    X(Track, g_music, "data/music/velmora.mp3", 30.0)
 
 // The manifest's textures, strictly in this order.
-#define FJOLBAR_TEXTURE_FILES(X)                                  \
-    X(Jpeg, g_texBlank, "data/textures/blank.jpg")                \
-    X(Jpeg, g_texTonne, "data/textures/tonne.jpg")                \
-    X(Jpeg, g_texTvegg, "data/textures/tvegg.jpg")                \
-    X(Jpeg, g_texVegg, "data/textures/vegg.jpg")                  \
-    X(Jpeg, g_texTak, "data/textures/tak.jpg")                    \
-    X(Jpeg, g_texGulv, "data/textures/gulv.jpg")                  \
-    X(Jpeg, g_texTunnel, "data/textures/tunnel.jpg")              \
-    X(Jpeg, g_texSvarting, "data/textures/svarting.jpg")          \
-    X(Blank, g_texGlow, nullptr)                                  \
-    X(Tga, g_texGreetBrimvale, "data/textures/greet_brimvale.tga") \
-    X(Tga, g_texGreetBrimvale2, "data/textures/greet_brimvale.tga") \
-    X(Tga, g_texGreetOstinak, "data/textures/greet_ostinak.tga")  \
-    X(Tga, g_texGreetFjellbo, "data/textures/greet_fjellbo.tga")  \
-    X(Tga, g_texGreetKestral9, "data/textures/greet_kestral9.tga") \
-    X(Tga, g_texByTrosk, "data/textures/by_trosk.tga")            \
-    X(Tga, g_texByPlimb, "data/textures/by_plimb.tga")            \
-    X(Tga, g_texByDorsel, "data/textures/by_dorsel.tga")          \
-    X(Tga, g_texByDorsel2, "data/textures/by_dorsel.tga")         \
-    X(Tga, g_texByQuenn, "data/textures/by_quenn.tga")            \
-    X(Tga, g_texByVarrik, "data/textures/by_varrik.tga")          \
-    X(Tga, g_texKlosserOverlay, "data/textures/klosser_overlay.tga") \
-    X(Tga, g_texTonnerOverlay, "data/textures/tonner_overlay.tga") \
-    X(Jpeg, g_texTunnelOverlay, "data/textures/tunnel_overlay.jpg") \
-    X(Jpeg, g_texLogo, "data/backgrounds/logo.jpg")               \
-    X(Jpeg, g_texJente, "data/backgrounds/jente.jpg")
+#define FJOLBAR_TEXTURE_FILES(X)                                           \
+    X(Jpeg, g_texBlank, "data/textures/blank.jpg", 80.0)                   \
+    X(Jpeg, g_texTonne, "data/textures/tonne.jpg", 110.0)                  \
+    X(Jpeg, g_texTvegg, "data/textures/tvegg.jpg", 110.0)                  \
+    X(Jpeg, g_texVegg, "data/textures/vegg.jpg", 110.0)                    \
+    X(Jpeg, g_texTak, "data/textures/tak.jpg", 110.0)                      \
+    X(Jpeg, g_texGulv, "data/textures/gulv.jpg", 110.0)                    \
+    X(Jpeg, g_texTunnel, "data/textures/tunnel.jpg", 50.0)                 \
+    X(Jpeg, g_texSvarting, "data/textures/svarting.jpg", 30.0)             \
+    X(Blank, g_texGlow, nullptr, 124.0)                                    \
+    X(Tga, g_texGreetBrimvale, "data/textures/greet_brimvale.tga", 94.0)   \
+    X(Tga, g_texGreetBrimvale2, "data/textures/greet_brimvale.tga", 94.0)  \
+    X(Tga, g_texGreetOstinak, "data/textures/greet_ostinak.tga", 98.0)     \
+    X(Tga, g_texGreetFjellbo, "data/textures/greet_fjellbo.tga", 100.0)    \
+    X(Tga, g_texGreetKestral9, "data/textures/greet_kestral9.tga", 96.0)   \
+    X(Tga, g_texByTrosk, "data/textures/by_trosk.tga", 22.0)               \
+    X(Tga, g_texByPlimb, "data/textures/by_plimb.tga", 22.0)               \
+    X(Tga, g_texByDorsel, "data/textures/by_dorsel.tga", 22.0)             \
+    X(Tga, g_texByDorsel2, "data/textures/by_dorsel.tga", 22.0)            \
+    X(Tga, g_texByQuenn, "data/textures/by_quenn.tga", 22.0)               \
+    X(Tga, g_texByVarrik, "data/textures/by_varrik.tga", 22.0)             \
+    X(Tga, g_texKlosserOverlay, "data/textures/klosser_overlay.tga", 80.0) \
+    X(Tga, g_texTonnerOverlay, "data/textures/tonner_overlay.tga", 124.0)  \
+    X(Jpeg, g_texTunnelOverlay, "data/textures/tunnel_overlay.jpg", 80.0)  \
+    X(Jpeg, g_texLogo, "data/backgrounds/logo.jpg", 10.0)                  \
+    X(Jpeg, g_texJente, "data/backgrounds/jente.jpg", 94.0)
 
 // The manifest's objects, after every texture, strictly in this order; how
 // each is prepared is the manifest's (app/assets.cpp).
-#define FJOLBAR_OBJECT_FILES(X)                                   \
-    X(Object, g_objSpikie, "data/objects/spikie.obr")             \
-    X(Object, g_objGsphere, "data/objects/gsphere.obr")           \
-    X(Object, g_objCube, "data/objects/cube.obr")                 \
-    X(Object, g_objHisphere, "data/objects/hisphere.obr")         \
-    X(Object, g_objHisphereMorph, "data/objects/hisphere.obr")    \
-    X(Object, g_objBildegrid, "data/objects/bildegrid.obr")       \
-    X(Object, g_objTonne, "data/objects/tonne.obr")               \
-    X(Object, g_objRom, "data/objects/rom.obr")                   \
-    X(Object, g_objTunnel, "data/objects/tunnel.obr")
+#define FJOLBAR_OBJECT_FILES(X)                                       \
+    X(Object, g_objSpikie, "data/objects/spikie.obr", 30.0)           \
+    X(Object, g_objGsphere, "data/objects/gsphere.obr", 30.0)         \
+    X(Object, g_objCube, "data/objects/cube.obr", 80.0)               \
+    X(Object, g_objHisphere, "data/objects/hisphere.obr", 110.0)      \
+    X(Object, g_objHisphereMorph, "data/objects/hisphere.obr", 110.0) \
+    X(Object, g_objBildegrid, "data/objects/bildegrid.obr", 30.0)     \
+    X(Object, g_objTonne, "data/objects/tonne.obr", 110.0)            \
+    X(Object, g_objRom, "data/objects/rom.obr", 110.0)                \
+    X(Object, g_objTunnel, "data/objects/tunnel.obr", 50.0)
 
 #define FJOLBAR_DATA_FILES(X) FJOLBAR_STARTUP_FILES(X) FJOLBAR_TEXTURE_FILES(X) FJOLBAR_OBJECT_FILES(X)
 
@@ -69,9 +71,10 @@ struct SDataFile {
     EDataKind kind;
     const char *global;
     const char *path;  // null for a Blank texture
+    double seenAt;
 };
 
-#define FJOLBAR_DATA_FILE_ROW(kind, global, path) {EDataKind::kind, #global, path},
+#define FJOLBAR_DATA_FILE_ROW(kind, global, path, seenAt) {EDataKind::kind, #global, path, seenAt},
 inline constexpr SDataFile kDataFiles[] = {FJOLBAR_DATA_FILES(FJOLBAR_DATA_FILE_ROW)};
 #undef FJOLBAR_DATA_FILE_ROW
 
@@ -86,7 +89,7 @@ inline const SDataFile *findDataFile(const char *path)
 
 // The file each global is read from, by the global's name: datafile::g_music.
 namespace datafile {
-#define FJOLBAR_DATA_FILE_PATH(kind, global, path) inline constexpr const char *global = path;
+#define FJOLBAR_DATA_FILE_PATH(kind, global, path, seenAt) inline constexpr const char *global = path;
 FJOLBAR_DATA_FILES(FJOLBAR_DATA_FILE_PATH)
 #undef FJOLBAR_DATA_FILE_PATH
 }  // namespace datafile

@@ -7,34 +7,34 @@
 #pragma once
 
 // X(name, seconds): moments of demo time, in time order.
-#define FJOLBAR_DEMO_TIMES(X)           \
-    X(kIntroStart, 0.0)                 \
-    X(kCreditQuennFrom, 8.7)            \
-    X(kCreditTroskFrom, 12.5)           \
-    X(kCreditsPlimbVarrikFrom, 16.3)    \
-    X(kCreditDorselFrom, 20.1)          \
-    X(kSpheresStart, 24.0)              \
-    X(kTunnelStart, 39.3)               \
-    X(kTunnelCrossScrollFrom, 54.5)     \
-    X(kTunnelSwingFrom, 62.2)           \
-    X(kBarrelsStart, 69.8)              \
-    X(kGreetingsStart, 89.2)            \
-    X(kRoomStart, 103.8)                \
-    X(kRoomWaypoint1, 122.9)            \
-    X(kRoomWaypoint2, 126.7)            \
-    X(kRoomWaypoint3, 130.6)            \
-    X(kRoomWaypoint4, 134.5)            \
-    X(kRoomWaypoint5, 138.3)            \
-    X(kRoomWaypoint6, 142.1)            \
-    X(kRoomFadeFrom, 145.0)             \
+#define FJOLBAR_DEMO_TIMES(X)        \
+    X(kIntroStart, 0.0)              \
+    X(kCreditQuennFrom, 8.7)         \
+    X(kCreditTroskFrom, 12.5)        \
+    X(kCreditsPlimbVarrikFrom, 16.3) \
+    X(kCreditDorselFrom, 20.1)       \
+    X(kSpheresStart, 24.0)           \
+    X(kTunnelStart, 39.3)            \
+    X(kTunnelCrossScrollFrom, 54.5)  \
+    X(kTunnelSwingFrom, 62.2)        \
+    X(kBarrelsStart, 69.8)           \
+    X(kGreetingsStart, 89.2)         \
+    X(kRoomStart, 103.8)             \
+    X(kRoomWaypoint1, 122.9)         \
+    X(kRoomWaypoint2, 126.7)         \
+    X(kRoomWaypoint3, 130.6)         \
+    X(kRoomWaypoint4, 134.5)         \
+    X(kRoomWaypoint5, 138.3)         \
+    X(kRoomWaypoint6, 142.1)         \
+    X(kRoomFadeFrom, 145.0)          \
     X(kTimelineEnd, 149.8)
 
 // X(name, scene start, seconds): moments on a scene's own clock, which counts
 // from that scene's first frame (so in demo time they fall at the start plus
 // the seconds, give or take that first frame).
-#define FJOLBAR_SCENE_CLOCK_TIMES(X)              \
-    X(kBarrelsJumpAt, kBarrelsStart, 9.2)         \
-    X(kBarrelsWhiteOutFrom, kBarrelsStart, 15.2)  \
+#define FJOLBAR_SCENE_CLOCK_TIMES(X)             \
+    X(kBarrelsJumpAt, kBarrelsStart, 9.2)        \
+    X(kBarrelsWhiteOutFrom, kBarrelsStart, 15.2) \
     X(kRoomGlowFrom, kRoomStart, 15.4)
 
 #define FJOLBAR_DEMO_TIME(name, seconds) inline constexpr double name = seconds;

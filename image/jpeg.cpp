@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <string>
 
 #include <jpeglib.h>
 
+#include "app/messageboxes.h"
 #include "image/limits.h"
 #include "platform/platform.h"
 
 namespace {
-const char *const kCaption = "Cjpeg::loadImage()";
-
 struct SErrorManager {
     jpeg_error_mgr standard;
     jmp_buf recovery;
@@ -35,8 +33,7 @@ bool refuse(jpeg_decompress_struct &info, JSAMPROW *rows, unsigned char *pixels,
     free(rows);
     free(pixels);
     jpeg_destroy_decompress(&info);
-    std::string text = std::string("Unable to decode ") + path;
-    MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK);
+    showMessageBox(nullptr, EMessageBox::JpegNotDecoded, path);
     return false;
 }
 }  // namespace
@@ -58,8 +55,7 @@ bool Cjpeg::loadImage(const char *path)
 {
     FILE *file = fopen(path, "rb");
     if (!file) {
-        std::string text = std::string("Unable to open ") + path;
-        MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK);
+        showMessageBox(nullptr, EMessageBox::JpegNotOpened, path);
         return false;
     }
     bool loaded = loadFromStream(file, path);

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/messageboxes.h"
 #include "image/limits.h"
 #include "image/stream.h"
 
 namespace {
-const char *const kCaption = "CTGA::loadImage()";
 const long kHeaderSize = 18;
 
 void reportCorrupt()
 {
-    MessageBoxA(nullptr, "Corrupt TGA file", kCaption, MB_OK);
+    showMessageBox(nullptr, EMessageBox::TgaCorrupt);
 }
 }  // namespace
 
@@ -59,7 +59,7 @@ bool CTGA::loadFromStream(FILE *file, const char *path)
     } else if (bpp == 32) {
         pixelFormat = GL_RGBA;
     } else {
-        MessageBoxA(nullptr, "Unsupported TGA depth", kCaption, MB_OK);
+        showMessageBox(nullptr, EMessageBox::TgaDepth);
         return false;
     }
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/messageboxes.h"
 #include "image/stream.h"
 
 namespace {
-const char *const kCaption = "COLVBrush::loadFromFile";
 const int64_t kVertexRecord = 20;
 const int64_t kFaceRecord = 12;
 const int64_t kMeshHeader = 12;
@@ -147,7 +147,7 @@ bool COLVBrush::loadFromFile(const char *path)
 {
     FILE *file = fopen(path, "rb");
     if (!file) {
-        MessageBoxA(nullptr, "Unable to open object file", kCaption, MB_OK);
+        showMessageBox(nullptr, EMessageBox::ObjectNotOpened);
         return false;
     }
     const bool loaded = loadFromStream(file);
@@ -174,7 +174,7 @@ bool COLVBrush::loadFromStream(FILE *file)
 
     if (!ok) {
         releaseMeshes(loaded);
-        MessageBoxA(nullptr, "Corrupt object file", kCaption, MB_OK);
+        showMessageBox(nullptr, EMessageBox::ObjectCorrupt);
         return false;
     }
     releaseMeshes(meshes);

@@ -1,6 +1,8 @@
 // The soundtrack through the sound library: loaded whole, started once.
 #include "music/fmod.h"
 
+#include "app/messageboxes.h"
+
 CFmod::CFmod() : sample(nullptr), channel(0), opened(false) {}
 
 CFmod::~CFmod()
@@ -12,7 +14,7 @@ CFmod::~CFmod()
 bool CFmod::init(const char *path)
 {
     if (FSOUND_GetVersion() < 3.61f) {
-        MessageBoxA(nullptr, "Wrong DLL?", "CFmod::init()", MB_OK);
+        showMessageBox(nullptr, EMessageBox::WrongSoundLibrary);
         return false;
     }
     if (!FSOUND_Init(44100, 128, 2))

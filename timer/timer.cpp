@@ -6,6 +6,7 @@
 #include <locale>
 
 #include "app/datafiles.h"
+#include "app/messageboxes.h"
 #include "draw/overlay.h"
 #include "platform/platform.h"
 
@@ -42,7 +43,7 @@ bool CTimer::loadPoints()
 {
     std::ifstream file(datafile::g_timer);
     if (!file) {
-        MessageBoxA(nullptr, "Unable to open flashpoints", "CTimer::loadPoints", MB_OK);
+        showMessageBox(nullptr, EMessageBox::NoFlashpoints);
         return false;
     }
     return readPoints(file);

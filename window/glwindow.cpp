@@ -1,6 +1,8 @@
 // The demo window: class, full-screen mode, pixel format, context, fixed GL state.
 #include "window/glwindow.h"
 
+#include "app/messageboxes.h"
+
 namespace {
 const char *const kClassName = "openglclass";
 const char *const kTitle = "2468 fjolbar";
@@ -22,26 +24,26 @@ const PIXELFORMATDESCRIPTOR kPixelFormat = {
     0, 0, 0                // layer, visible and damage masks
 };
 
-// The context half of initWindow; its failures name "initGL()".
+// The context half of initWindow; its failures are captioned "initGL()".
 bool initGL(CGLWindow &window)
 {
     window.hDC = GetDC(window.hWnd);
     int format = ChoosePixelFormat(window.hDC, &kPixelFormat);
     if (format == 0) {
-        MessageBoxA(window.hWnd, "Unable to find a suitable pixelformat", "initGL()", MB_OK);
+        showMessageBox(window.hWnd, EMessageBox::NoPixelFormat);
         return false;
     }
     if (!SetPixelFormat(window.hDC, format, &kPixelFormat)) {
-        MessageBoxA(window.hWnd, "Unable to set pixel format", "initGL()", MB_OK);
+        showMessageBox(window.hWnd, EMessageBox::PixelFormatNotSet);
         return false;
     }
     window.hRC = wglCreateContext(window.hDC);
     if (!window.hRC) {
-        MessageBoxA(window.hWnd, "Unable to create HRC", "initGL()", MB_OK);
+        showMessageBox(window.hWnd, EMessageBox::NoContext);
         return false;
     }
     if (!wglMakeCurrent(window.hDC, window.hRC)) {
-        MessageBoxA(window.hWnd, "Unable to select HRC", "initGL()", MB_OK);
+        showMessageBox(window.hWnd, EMessageBox::ContextNotSelected);
         return false;
     }
     return true;
@@ -79,14 +81,14 @@ bool CGLWindow::initWindow(int w, int h, bool fullscreen, HINSTANCE instance)
         DEVMODEA mode = {};
         mode.dmSize = sizeof(mode);
         if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
-            MessageBoxA(nullptr, "Unable to get displaysettings", "Error", MB_OK);
+            showMessageBox(nullptr, EMessageBox::NoDisplaySettings);
             return false;
         }
         mode.dmPelsWidth = width;
         mode.dmPelsHeight = height;
         mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
         if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
-            MessageBoxA(nullptr, "Unable to switch to fullscreen", "CGLWindow::initWindow", MB_OK);
+            showMessageBox(nullptr, EMessageBox::NoFullscreen);
             return false;
         }
         ShowCursor(FALSE);

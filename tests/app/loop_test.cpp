@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "platform/host.h"
 
 namespace {
@@ -106,8 +107,8 @@ TEST(Loop, TimelineEndsByItself)
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(g_done);
-    // The first frame past 149.8 s is still presented, and is the last.
-    EXPECT_GT(lastTime, 149.8);
-    EXPECT_LT(lastTime, 149.8 + 0.25 + 1e-3);
+    // The first frame past the end is still presented, and is the last.
+    EXPECT_GT(lastTime, kTimelineEnd);
+    EXPECT_LT(lastTime, kTimelineEnd + 0.25 + 1e-3);
     EXPECT_EQ(swaps, 1 + 601);
 }

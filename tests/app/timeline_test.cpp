@@ -4,10 +4,22 @@
 #include <cmath>
 
 #include "app/demo.h"
+#include "app/timeline.h"
 
 namespace {
-float below(float t) { return std::nextafter(t, 0.0f); }
-float above(float t) { return std::nextafter(t, 1000.0f); }
+// The float nearest a bound, and its neighbours.
+float nearest(double t)
+{
+    return static_cast<float>(t);
+}
+float below(double t)
+{
+    return std::nextafter(nearest(t), 0.0f);
+}
+float above(double t)
+{
+    return std::nextafter(nearest(t), 1000.0f);
+}
 
 struct SSlotCase {
     float time;
@@ -19,21 +31,21 @@ TEST(Timeline, SlotOfEveryBound)
 {
     const SSlotCase cases[] = {
         {-0.004f, ETimelineSlot::None},
-        {0.0f, ETimelineSlot::None},             // exactly on the first bound: no scene
-        {above(0.0f), ETimelineSlot::Intro},
-        {below(24.0f), ETimelineSlot::Intro},
-        {24.0f, ETimelineSlot::None},            // a float can hold 24 exactly
-        {above(24.0f), ETimelineSlot::Spheres},
-        {39.3f, ETimelineSlot::Spheres},         // the float nearest 39.3 lies below it
-        {above(39.3f), ETimelineSlot::Tunnel},
-        {below(69.8f), ETimelineSlot::Tunnel},
-        {69.8f, ETimelineSlot::Barrels},         // the float nearest 69.8 lies above it
-        {89.2f, ETimelineSlot::Barrels},         // 89.19999695 is still the corridor
-        {above(89.2f), ETimelineSlot::Greetings},
-        {below(103.8f), ETimelineSlot::Greetings},
-        {103.8f, ETimelineSlot::Room},           // 103.80000305 is already the finale
-        {below(149.8f), ETimelineSlot::Room},
-        {149.8f, ETimelineSlot::End},            // 149.80000305 is past the end
+        {0.0f, ETimelineSlot::None},  // exactly on the first bound: no scene
+        {above(kIntroStart), ETimelineSlot::Intro},
+        {below(kSpheresStart), ETimelineSlot::Intro},
+        {nearest(kSpheresStart), ETimelineSlot::None},  // a float can hold 24 exactly
+        {above(kSpheresStart), ETimelineSlot::Spheres},
+        {nearest(kTunnelStart), ETimelineSlot::Spheres},  // the float nearest 39.3 lies below it
+        {above(kTunnelStart), ETimelineSlot::Tunnel},
+        {below(kBarrelsStart), ETimelineSlot::Tunnel},
+        {nearest(kBarrelsStart), ETimelineSlot::Barrels},    // the float nearest 69.8 lies above it
+        {nearest(kGreetingsStart), ETimelineSlot::Barrels},  // 89.19999695 is still the corridor
+        {above(kGreetingsStart), ETimelineSlot::Greetings},
+        {below(kRoomStart), ETimelineSlot::Greetings},
+        {nearest(kRoomStart), ETimelineSlot::Room},  // 103.80000305 is already the finale
+        {below(kTimelineEnd), ETimelineSlot::Room},
+        {nearest(kTimelineEnd), ETimelineSlot::End},  // 149.80000305 is past the end
         {200.0f, ETimelineSlot::End},
     };
     for (const SSlotCase &c : cases)
@@ -42,6 +54,6 @@ TEST(Timeline, SlotOfEveryBound)
 
 TEST(Timeline, NearestFloatsLieWhereTheSlotsNeedThem)
 {
-    EXPECT_LT(static_cast<double>(39.3f), 39.3);
-    EXPECT_GT(static_cast<double>(69.8f), 69.8);
+    EXPECT_LT(static_cast<double>(nearest(kTunnelStart)), kTunnelStart);
+    EXPECT_GT(static_cast<double>(nearest(kBarrelsStart)), kBarrelsStart);
 }

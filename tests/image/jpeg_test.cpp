@@ -80,8 +80,7 @@ TEST(Jpeg, MissingFileShowsOneMessageAndNoReport)
     loadPath("data/no/such.jpg", load);
     EXPECT_FALSE(load.ok);
     ASSERT_EQ(load.boxes.size(), 1u);
-    EXPECT_EQ(load.boxes[0].text, "Unable to open data/no/such.jpg");
-    EXPECT_EQ(load.boxes[0].caption, "Cjpeg::loadImage()");
+    EXPECT_EQ(load.boxes[0], expectedBox(EMessageBox::JpegNotOpened, "data/no/such.jpg"));
     EXPECT_EQ(load.out, "");
     EXPECT_EQ(load.image.data, nullptr);
 }
@@ -116,8 +115,7 @@ TEST(Jpeg, UndecodableFilesAreRefusedWithTheLibrarysMessage)
         loadPath(path, load);
         EXPECT_FALSE(load.ok);
         ASSERT_EQ(load.boxes.size(), 1u);
-        EXPECT_EQ(load.boxes[0].text, "Unable to decode " + path);
-        EXPECT_EQ(load.boxes[0].caption, "Cjpeg::loadImage()");
+        EXPECT_EQ(load.boxes[0], expectedBox(EMessageBox::JpegNotDecoded, path));
         EXPECT_EQ(load.out, "");
         EXPECT_EQ(load.image.data, nullptr);
         // The library's own message still reaches the standard error stream.

@@ -163,9 +163,10 @@ TEST_F(Texture, FailedLoadsReturnZeroAndLeaveBindingAndAlignment)
     EXPECT_EQ(static_cast<GLuint>(integer(GL_TEXTURE_BINDING_2D)), kept);
     EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 4);
     ASSERT_EQ(recorder.boxes.size(), 4u);
-    EXPECT_EQ(recorder.boxes[1].text, "Unable to decode " + badJpeg);
-    EXPECT_EQ(recorder.boxes[2].text, "Unsupported TGA depth");
-    EXPECT_EQ(recorder.boxes[3].text, "Corrupt TGA file");
+    EXPECT_EQ(recorder.boxes[0], expectedBox(EMessageBox::JpegNotOpened, "data/missing.jpg"));
+    EXPECT_EQ(recorder.boxes[1], expectedBox(EMessageBox::JpegNotDecoded, badJpeg));
+    EXPECT_EQ(recorder.boxes[2], expectedBox(EMessageBox::TgaDepth));
+    EXPECT_EQ(recorder.boxes[3], expectedBox(EMessageBox::TgaCorrupt));
 }
 
 // The largest side a texture of this renderer can have, as far as the demo goes.
@@ -180,14 +181,14 @@ TEST_F(Texture, ImagesBeyondTheLargestTextureAreRefusedBeforeUpload)
     struct SCase {
         std::string path;
         bool jpeg;
-        const char *refusal;  // null: loads
+        bool refused;
     };
     const SCase cases[] = {
-        {writeScratchFile("wide.tga", makeCountingTga(side, 1, 24)), false, nullptr},
-        {writeScratchFile("too-wide.tga", makeCountingTga(side + 1, 1, 24)), false, "Corrupt TGA file"},
-        {writeScratchFile("too-tall.tga", makeCountingTga(2, side + 1, 32)), false, "Corrupt TGA file"},
-        {writeScratchFile("tall.jpg", makeJpeg(8, side, 1)), true, nullptr},
-        {writeScratchFile("too-wide.jpg", makeJpeg(side + 1, 8, 3)), true, "Unable to decode "},
+        {writeScratchFile("wide.tga", makeCountingTga(side, 1, 24)), false, false},
+        {writeScratchFile("too-wide.tga", makeCountingTga(side + 1, 1, 24)), false, true},
+        {writeScratchFile("too-tall.tga", makeCountingTga(2, side + 1, 32)), false, true},
+        {writeScratchFile("tall.jpg", makeJpeg(8, side, 1)), true, false},
+        {writeScratchFile("too-wide.jpg", makeJpeg(side + 1, 8, 3)), true, true},
     };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.path);
@@ -196,14 +197,15 @@ TEST_F(Texture, ImagesBeyondTheLargestTextureAreRefusedBeforeUpload)
         const GLuint name = c.jpeg ? loadJpegTexture(c.path.c_str()) : loadTgaTexture(c.path.c_str());
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        if (!c.refusal) {
+        if (!c.refused) {
             EXPECT_NE(name, 0u);
             EXPECT_TRUE(boxes.boxes.empty());
             continue;
         }
         EXPECT_EQ(name, 0u);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, c.jpeg ? c.refusal + c.path : c.refusal);
+        EXPECT_EQ(boxes.boxes[0], c.jpeg ? expectedBox(EMessageBox::JpegNotDecoded, c.path)
+                                         : expectedBox(EMessageBox::TgaCorrupt));
     }
 }
 

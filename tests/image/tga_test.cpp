@@ -68,7 +68,7 @@ TEST(Tga, UnsupportedDepthsShowTheDepthMessage)
         SCOPED_TRACE(depth);
         SLoad load;
         loadFromBytes(makeTga(2, 2, depth, std::vector<unsigned char>(64, 7)), load);
-        expectRefusedWith(load, "Unsupported TGA depth", "CTGA::loadImage()");
+        expectRefusedWith(load, expectedBox(EMessageBox::TgaDepth));
         EXPECT_EQ(load.reader.bpp, depth);
         EXPECT_EQ(load.reader.width, 2);
         EXPECT_EQ(load.reader.data, nullptr);
@@ -100,7 +100,7 @@ TEST(Tga, CorruptFilesAreRefused)
         SCOPED_TRACE(c.name);
         SLoad load;
         loadFromBytes(c.bytes, load);
-        expectRefusedWith(load, "Corrupt TGA file", "CTGA::loadImage()");
+        expectRefusedWith(load, expectedBox(EMessageBox::TgaCorrupt));
         EXPECT_EQ(load.reader.data, nullptr);
     }
 }
@@ -123,7 +123,7 @@ TEST(Tga, StreamThatCannotTellItsSizeIsRefused)
 {
     SLoad load;
     loadFromBytes(makeCountingTga(2, 2, 24), load, openPipe);
-    expectRefusedWith(load, "Corrupt TGA file", "CTGA::loadImage()");
+    expectRefusedWith(load, expectedBox(EMessageBox::TgaCorrupt));
     EXPECT_EQ(load.reader.data, nullptr);
 }
 

@@ -136,7 +136,7 @@ TEST(ObjectLoader, CorruptFilesAreRefusedWhole)
         SCOPED_TRACE(c.name);
         SLoad load;
         loadFromBytes(c.bytes, load);
-        expectRefusedWith(load, "Corrupt object file", "COLVBrush::loadFromFile");
+        expectRefusedWith(load, expectedBox(EMessageBox::ObjectCorrupt));
         EXPECT_EQ(load.reader.meshCount, 0);
         EXPECT_TRUE(load.reader.meshes.empty());
     }
@@ -146,7 +146,7 @@ TEST(ObjectLoader, StreamThatCannotTellItsSizeIsRefused)
 {
     SLoad load;
     loadFromBytes(makeObr({makeTriangleMesh()}), load, openPipe);
-    expectRefusedWith(load, "Corrupt object file", "COLVBrush::loadFromFile");
+    expectRefusedWith(load, expectedBox(EMessageBox::ObjectCorrupt));
     EXPECT_EQ(load.reader.meshCount, 0);
 }
 
@@ -163,8 +163,7 @@ TEST(ObjectLoader, LoadFromFileReadsAFileAndReportsAMissingOne)
     EXPECT_EQ(missing.meshCount, 0);
     EXPECT_TRUE(missing.meshes.empty());
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, "Unable to open object file");
-    EXPECT_EQ(recorder.boxes[0].caption, "COLVBrush::loadFromFile");
+    EXPECT_EQ(recorder.boxes[0], expectedBox(EMessageBox::ObjectNotOpened));
 }
 
 TEST(ObjectLoader, NonFiniteAndHugeFloatsAreKeptAsData)

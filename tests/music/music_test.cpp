@@ -29,8 +29,7 @@ TEST(Music, VersionCheck)
         EXPECT_FALSE(music.init(datafile::g_music));
         if (c.wrongDll) {
             ASSERT_EQ(recorder.boxes.size(), 1u) << c.version;
-            EXPECT_EQ(recorder.boxes[0].text, "Wrong DLL?");
-            EXPECT_EQ(recorder.boxes[0].caption, "CFmod::init()");
+            EXPECT_EQ(recorder.boxes[0], expectedBox(EMessageBox::WrongSoundLibrary));
         } else {
             EXPECT_TRUE(recorder.boxes.empty()) << c.version;
         }

@@ -18,18 +18,18 @@ namespace {
 TEST(MessageBox, GoesToTheSinkWithTextAndCaption)
 {
     CMessageBoxRecorder recorder;
-    EXPECT_EQ(MessageBoxA(nullptr, "Unable to get displaysettings", "Error", MB_OK), 1);
+    EXPECT_EQ(MessageBoxA(nullptr, "Nothing to draw with", "CScene::draw", MB_OK), 1);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, "Unable to get displaysettings");
-    EXPECT_EQ(recorder.boxes[0].caption, "Error");
+    EXPECT_EQ(recorder.boxes[0].text, "Nothing to draw with");
+    EXPECT_EQ(recorder.boxes[0].caption, "CScene::draw");
 }
 
 TEST(MessageBox, WithoutSinkWritesCaptionAndTextToStderr)
 {
     hostUseStderrMessageBoxes();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "Wrong DLL?", "CFmod::init()", MB_OK), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "CFmod::init(): Wrong DLL?\n");
+    EXPECT_EQ(MessageBoxA(nullptr, "Nothing to draw with", "CScene::draw", MB_OK), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "CScene::draw: Nothing to draw with\n");
 }
 
 // Seconds since this process started, from the kernel's record of it.

@@ -22,9 +22,11 @@
 
 #include "app/datafiles.h"
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "tests/support/memory_file.h"
+#include "tests/support/message_boxes.h"
 
 namespace fs = std::filesystem;
 
@@ -39,56 +41,15 @@ const long long kCoarseStep = 10;
 const long long kFineStep = 2;
 const double kFineWindow = 25.0;
 
-// Where each file shows: a frame time inside the scene that draws it, chosen
-// where the default data set has it on screen (an even number of seconds, on
-// the fine steps), and whether it is the whole picture there (covering the
-// frame, or all the scene draws). The loading picture
-// is the first frame presented, before the clock runs (time 0). Files no
-// scene shows (the track, the flash list, which every frame uses, and the
-// picture grid) are seen in the spheres.
-struct SShown {
-    float at;
-    bool wholePicture;
-};
-const std::map<std::string, SShown> kShown = {
-    {"data/flashpoints", {30.0f, false}},
-    {"data/backgrounds/loading.jpg", {0.0f, true}},
-    {"data/music/velmora.mp3", {30.0f, false}},
-    {"data/textures/blank.jpg", {80.0f, false}},
-    {"data/textures/tonne.jpg", {110.0f, false}},
-    {"data/textures/tvegg.jpg", {110.0f, false}},
-    {"data/textures/vegg.jpg", {110.0f, false}},
-    {"data/textures/tak.jpg", {110.0f, false}},
-    {"data/textures/gulv.jpg", {110.0f, false}},
-    {"data/textures/tunnel.jpg", {50.0f, false}},
-    {"data/textures/svarting.jpg", {30.0f, false}},
-    {"data/textures/greet_brimvale.tga", {94.0f, false}},
-    {"data/textures/greet_kestral9.tga", {96.0f, false}},
-    {"data/textures/greet_ostinak.tga", {98.0f, false}},
-    {"data/textures/greet_fjellbo.tga", {100.0f, false}},
-    {"data/textures/by_trosk.tga", {22.0f, false}},
-    {"data/textures/by_plimb.tga", {22.0f, false}},
-    {"data/textures/by_dorsel.tga", {22.0f, false}},
-    {"data/textures/by_quenn.tga", {22.0f, false}},
-    {"data/textures/by_varrik.tga", {22.0f, false}},
-    {"data/textures/klosser_overlay.tga", {80.0f, true}},
-    {"data/textures/tonner_overlay.tga", {124.0f, true}},
-    {"data/textures/tunnel_overlay.jpg", {80.0f, false}},
-    {"data/backgrounds/logo.jpg", {10.0f, false}},
-    {"data/backgrounds/jente.jpg", {94.0f, false}},
-    {"data/objects/spikie.obr", {30.0f, false}},
-    {"data/objects/gsphere.obr", {30.0f, false}},
-    {"data/objects/cube.obr", {80.0f, false}},
-    {"data/objects/hisphere.obr", {110.0f, false}},
-    {"data/objects/bildegrid.obr", {30.0f, false}},
-    {"data/objects/tonne.obr", {110.0f, false}},
-    {"data/objects/rom.obr", {110.0f, false}},
-    {"data/objects/tunnel.obr", {50.0f, true}},
-};
-
-struct SBox {
-    std::string text;
-    std::string caption;
+// The files that are the whole picture where the list has them seen (they
+// cover the frame, or are all the scene draws): spoilt, the frame there may
+// be one flat colour. The loading picture is the first frame presented,
+// before the clock runs (time 0).
+const std::set<std::string> kWholePicture = {
+    datafile::g_texLoading,
+    datafile::g_texKlosserOverlay,
+    datafile::g_texTonnerOverlay,
+    datafile::g_objTunnel,
 };
 
 // A fingerprint of every file under a folder: path, size and contents.
@@ -135,7 +96,7 @@ SBytes textOf(const std::string &s)
 
 const SDataFile &listed(const std::string &path)
 {
-    static const SDataFile none = {EDataKind::Blank, "", nullptr};
+    static const SDataFile none = {EDataKind::Blank, "", nullptr, 0.0};
     const SDataFile *file = findDataFile(path.c_str());
     return file ? *file : none;
 }
@@ -198,40 +159,39 @@ size_t jpegScanStart(const SBytes &file)
 
 // The one message a load of these bytes gives, by the readers' rules: empty
 // text for none.
-SBox messageFor(const SDataFile &file, bool present, const SBytes &bytes, const SBytes &original)
+SMessageBox messageFor(const SDataFile &file, bool present, const SBytes &bytes, const SBytes &original)
 {
     const std::string path = file.path;
     switch (file.kind) {
     case EDataKind::Flashpoints:
-        return present ? SBox() : SBox{"Unable to open flashpoints", "CTimer::loadPoints"};
+        return present ? SMessageBox() : expectedBox(EMessageBox::NoFlashpoints);
     case EDataKind::Jpeg:
         if (!present)
-            return {"Unable to open " + path, "Cjpeg::loadImage()"};
+            return expectedBox(EMessageBox::JpegNotOpened, path);
         // Cut within the image data, a JPEG still decodes: the library fills
         // what is missing and warns on the standard error stream.
         if (bytes.size() < original.size() && std::equal(bytes.begin(), bytes.end(), original.begin()) &&
             bytes.size() >= jpegScanStart(original))
             return {};
-        return {"Unable to decode " + path, "Cjpeg::loadImage()"};
+        return expectedBox(EMessageBox::JpegNotDecoded, path);
     case EDataKind::Tga: {
         if (!present)
             return {};
         if (bytes.size() < 18)
-            return {"Corrupt TGA file", "CTGA::loadImage()"};
+            return expectedBox(EMessageBox::TgaCorrupt);
         const int width = bytes[12] | bytes[13] << 8;
         const int height = bytes[14] | bytes[15] << 8;
         const int depth = bytes[16];
         if (depth != 24 && depth != 32)
-            return {"Unsupported TGA depth", "CTGA::loadImage()"};
+            return expectedBox(EMessageBox::TgaDepth);
         const uint64_t size = static_cast<uint64_t>(width) * height * (depth / 8);
         if (width > 8192 || height > 8192 || 18 + size > bytes.size())
-            return {"Corrupt TGA file", "CTGA::loadImage()"};
+            return expectedBox(EMessageBox::TgaCorrupt);
         return {};
     }
     case EDataKind::Object:
         // Cut, random or text, the counts never match the bytes there.
-        return present ? SBox{"Corrupt object file", "COLVBrush::loadFromFile"}
-                       : SBox{"Unable to open object file", "COLVBrush::loadFromFile"};
+        return expectedBox(present ? EMessageBox::ObjectCorrupt : EMessageBox::ObjectNotOpened);
     default:
         return {};  // the track fails silently: the demo plays without it
     }
@@ -249,7 +209,7 @@ struct SCase {
     SBytes bytes;
     SBytes original;
     std::map<std::string, std::string> treeBefore;
-    std::vector<SBox> boxes;
+    std::vector<SMessageBox> boxes;
 };
 
 SCase &theCase()
@@ -339,14 +299,13 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
     ASSERT_TRUE(c.ready) << "no copy of data/ to work in";
     const SDataFile &file = listed(c.file);
     ASSERT_NE(file.path, nullptr) << c.file << " is not a file the demo reads";
-    ASSERT_TRUE(kShown.count(c.file)) << c.file << " has no scene to look at";
     ASSERT_TRUE(c.how == "missing" || c.how == "empty" || c.how == "half" || c.how == "random" ||
                 c.how == "foreign")
         << c.how;
     ASSERT_FALSE(c.original.empty());
     ASSERT_EQ(fs::exists(c.file), c.present);
 
-    const float shownAt = kShown.at(c.file).at;
+    const float shownAt = static_cast<float>(file.seenAt);
     int swaps = 0;
     int glErrors = 0;
     float lastTime = 0.0f;
@@ -370,7 +329,7 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
     });
 
     EXPECT_EQ(status, 0);
-    EXPECT_GT(static_cast<double>(lastTime), 149.8) << "ended before the timeline did";
+    EXPECT_GT(static_cast<double>(lastTime), kTimelineEnd) << "ended before the timeline did";
     EXPECT_EQ(glErrors, 0);
     for (ETimelineSlot slot : {ETimelineSlot::Intro, ETimelineSlot::Spheres, ETimelineSlot::Tunnel,
                                ETimelineSlot::Barrels, ETimelineSlot::Greetings, ETimelineSlot::Room,
@@ -378,17 +337,13 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
         EXPECT_TRUE(slots.count(slot)) << "a scene was never drawn";
 
     // Its own message once per load of the file, and nothing else.
-    const SBox expected = messageFor(file, c.present, c.bytes, c.original);
-    std::vector<SBox> wanted;
+    const SMessageBox expected = messageFor(file, c.present, c.bytes, c.original);
+    std::vector<SMessageBox> wanted;
     if (!expected.text.empty())
         for (const SDataFile &entry : kDataFiles)
             if (entry.path && c.file == entry.path)
                 wanted.push_back(expected);
-    EXPECT_EQ(c.boxes.size(), wanted.size());
-    for (size_t i = 0; i < std::min(wanted.size(), c.boxes.size()); ++i) {
-        EXPECT_EQ(c.boxes[i].text, wanted[i].text);
-        EXPECT_EQ(c.boxes[i].caption, wanted[i].caption);
-    }
+    EXPECT_EQ(c.boxes, wanted);
 
     // Nothing written: the data set, the home, the temporary and cache folders
     // are as they were.
@@ -400,12 +355,12 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
     ASSERT_NEAR(capturedAt, shownAt, 1e-3);
     ASSERT_EQ(captured.size(), 800u * 600u * 4u);
     const double shows = structure(captured);
-    if (!kShown.at(c.file).wholePicture)
+    if (!kWholePicture.count(c.file))
         EXPECT_GT(shows, 0.002) << "at " << shownAt;
 
     // One line for the matrix's table: file, case, messages, the frame, status.
     std::string seen;
-    for (const SBox &box : c.boxes)
+    for (const SMessageBox &box : c.boxes)
         seen += (seen.empty() ? "" : " + ") + box.caption + ": " + box.text;
     std::printf("matrix | %s | %s | %s | frame at %.0f s, %.1f%% off its first pixel | status %d\n",
                 c.file.c_str(), c.how.c_str(), seen.empty() ? "none" : seen.c_str(), capturedAt,

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define FJOLBAR_TEXTURE_GLOBAL(kind, global, path) &global,
+#define FJOLBAR_TEXTURE_GLOBAL(kind, global, path, seenAt) &global,
 GLuint *const kTextures[] = {FJOLBAR_TEXTURE_FILES(FJOLBAR_TEXTURE_GLOBAL)};
 #undef FJOLBAR_TEXTURE_GLOBAL
 
@@ -145,7 +145,7 @@ TEST(AssetManifest, ShortObjectGetsOnlyTheMeshesItHas)
     EXPECT_FLOAT_EQ(mesh.positions[3], 1.0f);
     EXPECT_NEAR(mesh.normals[0].z, 1.0f, 1e-6);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "COLVBrush::loadFromFile");
+    EXPECT_EQ(boxes.boxes[0], expectedBox(EMessageBox::ObjectNotOpened));
 }
 
 } // namespace

@@ -4,12 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include "app/timeline.h"
 #include "scenes/timing.h"
 
 namespace {
 
-float above(float v) { return std::nextafter(v, std::numeric_limits<float>::infinity()); }
-float below(float v) { return std::nextafter(v, -std::numeric_limits<float>::infinity()); }
+// The float nearest a moment of the timeline, and its neighbours.
+float nearest(double t)
+{
+    return static_cast<float>(t);
+}
+float above(double t)
+{
+    return std::nextafter(nearest(t), std::numeric_limits<float>::infinity());
+}
+float below(double t)
+{
+    return std::nextafter(nearest(t), -std::numeric_limits<float>::infinity());
+}
 
 TEST(CreditTimes, InclusiveAgainstTheDoubleBound)
 {
@@ -18,14 +30,14 @@ TEST(CreditTimes, InclusiveAgainstTheDoubleBound)
         double from;
         bool shown;
     } cases[] = {
-        {8.7f, 8.7, false},  // the float 8.7 lies below the double
-        {above(8.7f), 8.7, true},
-        {12.5f, 12.5, true},  // exact: inclusive
-        {below(12.5f), 12.5, false},
-        {16.3f, 16.3, false},
-        {above(16.3f), 16.3, true},
-        {20.1f, 20.1, true},  // the float 20.1 lies above the double
-        {0.0f, 8.7, false},
+        {nearest(kCreditQuennFrom), kCreditQuennFrom, false},  // the float 8.7 lies below the double
+        {above(kCreditQuennFrom), kCreditQuennFrom, true},
+        {nearest(kCreditTroskFrom), kCreditTroskFrom, true},  // exact: inclusive
+        {below(kCreditTroskFrom), kCreditTroskFrom, false},
+        {nearest(kCreditsPlimbVarrikFrom), kCreditsPlimbVarrikFrom, false},
+        {above(kCreditsPlimbVarrikFrom), kCreditsPlimbVarrikFrom, true},
+        {nearest(kCreditDorselFrom), kCreditDorselFrom, true},  // the float 20.1 lies above the double
+        {0.0f, kCreditQuennFrom, false},
     };
     for (const SCase &c : cases)
         EXPECT_EQ(creditShown(c.t, c.from), c.shown) << c.t << " vs " << c.from;
@@ -98,8 +110,8 @@ TEST(BarrelCamera, FlightThenPullBack)
     } cases[] = {
         {0.0f, {0.0f, 0.0f, 710.0f}, {0.0f, 0.0f, 1.0f}},
         // The float 9.2 lies below the double: still on the path.
-        {9.2f, {-0.19912f, -0.27260f, 40.86186f}, {-0.19912f, -0.19912f, 0.80088f}},
-        {above(9.2f), {2.0f, 1.0f, 360.00003f}, {2.2f, 1.2f, 182.000015f}},
+        {nearest(kBarrelsJumpAt), {-0.19912f, -0.27260f, 40.86186f}, {-0.19912f, -0.19912f, 0.80088f}},
+        {above(kBarrelsJumpAt), {2.0f, 1.0f, 360.00003f}, {2.2f, 1.2f, 182.000015f}},
         {19.0f, {2.0f, 1.0f, 752.0f}, {2.2f, 1.2f, 378.0f}},
     };
     for (const SCase &c : cases) {
@@ -130,11 +142,21 @@ TEST(RoomWaypoints, RowByDemoTime)
         float t;
         int row;
     } cases[] = {
-        {0.0f, -1},      {119.2f, 0},     {122.9f, 1},  // the float 122.9 lies above
-        {124.0f, 1},     {126.7f, 1},     {128.0f, 2},  // the float 126.7 lies below
-        {130.6f, 3},     {132.0f, 3},     {134.5f, -1},  // exact bound: no row
-        {above(134.5f), 4}, {136.0f, 4}, {138.3f, 5},
-        {140.0f, 5},     {142.1f, 6},     {149.7f, 6},
+        {0.0f, -1},
+        {119.2f, 0},
+        {nearest(kRoomWaypoint1), 1},  // the float 122.9 lies above
+        {124.0f, 1},
+        {nearest(kRoomWaypoint2), 1},  // the float 126.7 lies below
+        {128.0f, 2},
+        {nearest(kRoomWaypoint3), 3},
+        {132.0f, 3},
+        {nearest(kRoomWaypoint4), -1},  // exact bound: no row
+        {above(kRoomWaypoint4), 4},
+        {136.0f, 4},
+        {nearest(kRoomWaypoint5), 5},
+        {140.0f, 5},
+        {nearest(kRoomWaypoint6), 6},
+        {below(kTimelineEnd), 6},
     };
     for (const SCase &c : cases)
         EXPECT_EQ(roomWaypointRow(c.t), c.row) << c.t;
@@ -147,8 +169,8 @@ TEST(RoomBranch, OpeningUntilTheSceneTimePasses15Point4)
         ERoomBranch branch;
     } cases[] = {
         {0.0f, ERoomBranch::Opening},
-        {15.4f, ERoomBranch::Opening},  // the float nearest 15.4 lies below the double
-        {above(15.4f), ERoomBranch::Glow},
+        {nearest(kRoomGlowFrom), ERoomBranch::Opening},  // the float nearest 15.4 lies below the double
+        {above(kRoomGlowFrom), ERoomBranch::Glow},
         {46.0f, ERoomBranch::Glow},
     };
     for (const SCase &c : cases)
@@ -159,7 +181,7 @@ TEST(RoomWaypoints, EyeTurnedByTheSceneTime)
 {
     CVector eye;
     // First glow frame: R just above 15.4, first row turned about Y by 1.54.
-    ASSERT_TRUE(roomWaypointEye(119.2f, above(15.4f), eye));
+    ASSERT_TRUE(roomWaypointEye(119.2f, above(kRoomGlowFrom), eye));
     EXPECT_NEAR(eye.x, 98.953f, 1e-2);
     EXPECT_FLOAT_EQ(eye.y, -50.0f);
     EXPECT_NEAR(eye.z, -3.048f, 1e-2);
@@ -182,7 +204,7 @@ TEST(RoomWaypoints, EyeTurnedByTheSceneTime)
     EXPECT_NEAR(eye.z, z1, 1e-3);
 
     eye = CVector(7.0f, 7.0f, 7.0f);
-    EXPECT_FALSE(roomWaypointEye(134.5f, R, eye));
+    EXPECT_FALSE(roomWaypointEye(nearest(kRoomWaypoint4), R, eye));
 }
 
 TEST(RoomGlow, CopyOffsetsForSpread)
@@ -206,7 +228,7 @@ TEST(RoomGlow, CopyOffsetsForSpread)
 
 TEST(RoomGlow, SpreadBetweenOneAndEleven)
 {
-    for (float t = 103.8f; t < 149.8f; t += 0.013f) {
+    for (float t = nearest(kRoomStart); t < kTimelineEnd; t += 0.013f) {
         const float s = roomGlowSpread(t);
         EXPECT_GE(s, 1.0f - 1e-5f) << t;
         EXPECT_LE(s, 11.0f + 1e-5f) << t;
@@ -225,8 +247,8 @@ TEST(TunnelScroll, StepPerFrameBeforeAndAfter)
         float dt;
     } cases[] = {
         {50.0f, 0.0f, 0.017f},
-        {54.5f, 0.0f, 0.017f},  // exact bound: still the slow rule
-        {above(54.5f), 0.02f, 0.02f},
+        {nearest(kTunnelCrossScrollFrom), 0.0f, 0.017f},  // exact bound: still the slow rule
+        {above(kTunnelCrossScrollFrom), 0.02f, 0.02f},
         {60.0f, 0.02f, 0.02f},
     };
     for (const SCase &c : cases) {
@@ -241,7 +263,7 @@ TEST(TunnelScroll, StepPerFrameBeforeAndAfter)
 TEST(TunnelAim, StraightUntilTheSwing)
 {
     EXPECT_EQ(tunnelAimX(62.0f), 0.0);
-    EXPECT_EQ(tunnelAimX(below(62.2f)), 0.0);
+    EXPECT_EQ(tunnelAimX(below(kTunnelSwingFrom)), 0.0);
     const float t = 63.0f;
     EXPECT_NEAR(tunnelAimX(t), std::sin(630.0), 1e-9);
 }

@@ -60,13 +60,11 @@ void loadFromMemory(const std::vector<unsigned char> &bytes, SMemoryLoad<Reader>
 }
 
 // The reader refused its bytes with exactly this one message box.
-template <typename Reader>
-void expectRefusedWith(const SMemoryLoad<Reader> &load, const std::string &text, const std::string &caption)
+template <typename Reader> void expectRefusedWith(const SMemoryLoad<Reader> &load, const SMessageBox &box)
 {
     EXPECT_FALSE(load.ok);
     ASSERT_EQ(load.boxes.size(), 1u);
-    EXPECT_EQ(load.boxes[0].text, text);
-    EXPECT_EQ(load.boxes[0].caption, caption);
+    EXPECT_EQ(load.boxes[0], box);
 }
 
 inline std::string scratchDir()

@@ -31,7 +31,7 @@ float currentAlpha()
 }
 }  // namespace
 
-TEST(FlashPoints, ReadsNumbersUpToTheFirstNonNumber)
+TEST(Flashpoints, ReadsNumbersUpToTheFirstNonNumber)
 {
     const SPointsCase cases[] = {
         {"1.5 2.5", {1.5f, 2.5f}},

@@ -28,7 +28,7 @@ void viewport(GLint v[4])
 }
 
 // A full-screen initWindow of this size fails with exactly this one message.
-void expectFullScreenFailsWith(int width, int height, const char *text, const char *caption)
+void expectFullScreenFailsWith(int width, int height, EMessageBox box)
 {
     CMessageBoxRecorder recorder;
     CGLWindow window;
@@ -36,8 +36,7 @@ void expectFullScreenFailsWith(int width, int height, const char *text, const ch
     EXPECT_FALSE(window.initWindow(width, height, true, nullptr));
     g_window = nullptr;
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text, text);
-    EXPECT_EQ(recorder.boxes[0].caption, caption);
+    EXPECT_EQ(recorder.boxes[0], expectedBox(box));
 }
 }  // namespace
 
@@ -125,7 +124,7 @@ TEST(Window, RefusedModeSwitchIsReported)
 {
     hostUseOffscreenVideo(true);
     hostReset();
-    expectFullScreenFailsWith(0, 0, "Unable to switch to fullscreen", "CGLWindow::initWindow");
+    expectFullScreenFailsWith(0, 0, EMessageBox::NoFullscreen);
 }
 
 // Its own process, as every case: SDL's video driver is chosen once.
@@ -134,5 +133,5 @@ TEST(WindowNoDisplay, DisplaySettingsFailWithTheirMessage)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     hostUseOffscreenVideo(false);
-    expectFullScreenFailsWith(800, 600, "Unable to get displaysettings", "Error");
+    expectFullScreenFailsWith(800, 600, EMessageBox::NoDisplaySettings);
 }
