@@ -1,13 +1,22 @@
 // fjolbar-capture's command line and its choice of frames.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/timeline.h"
 #include "tools/capture/options.h"
 #include "tools/capture/plan.h"
 
 namespace {
+std::string seconds(double t)
+{
+    std::ostringstream text;
+    text << t;
+    return text.str();
+}
+
 bool parse(std::vector<std::string> args, SCaptureOptions &options, std::string &error)
 {
     args.insert(args.begin(), "fjolbar-capture");
@@ -120,7 +129,7 @@ TEST(CaptureOptions, Refused)
         {"--video", "plain.mkv", "--lossless=yes"},
         {"--frames", ""},
         {"--at", "1", "--overwrite"},
-        {"--at", "149.81"},
+        {"--at", seconds(kTimelineEnd + 0.01)},
         {"--sheet", "s.png", "--video", "v.mp4"},
         {"--at", "1", "--lossless"},
         {"--video", "v.mp4", "--lossless"},
@@ -190,7 +199,7 @@ TEST(FramePlan, FramesAreNumberedAtTheExactRate)
 // near the end keeps every frame around it drawn until the demo stops.
 TEST(FramePlan, TimesAtTheEndRunToTheTimelinesLastFrame)
 {
-    const CFramePlan plan(parsed({"--at", "10,149.8"}));
+    const CFramePlan plan(parsed({"--at", "10," + seconds(kTimelineEnd)}));
     EXPECT_EQ(plan.lastFrame(), CFramePlan::kToTheEnd);
     EXPECT_FALSE(plan.wanted(8900));
     EXPECT_TRUE(plan.wanted(8987));
