@@ -80,16 +80,16 @@ frames_run() {
 start_xvfb() {  # start_xvfb WIDTHxHEIGHT [XVFB OPTIONS...]: DISPLAY set, pid in $xvfb_pid
   local size="$1"
   shift
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
+  # Xvfb picks a free display itself and names it once it is ready, so that
+  # tests running side by side never reach for the same one.
+  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp "$@" >"$work/.display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if [ -s "$work/.display" ]; then
+      export DISPLAY=":$(head -n 1 "$work/.display")"
       xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
+    fi
+    sleep 0.1
   done
   fail "no Xvfb"
 }

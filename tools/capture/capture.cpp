@@ -186,7 +186,8 @@ bool CCapture::finishOutputs()
         say(error);
         ok = false;
     }
-    if (video && failed)
+    // A run that failed anywhere leaves no video, however whole.
+    if (video && (failed || !ok))
         video->abandon();
     else if (video && !video->finish(error)) {
         if (!error.empty())
@@ -210,6 +211,8 @@ void CCapture::sayInterrupted()
     const long long missed = stills ? stills->timesMissed() : 0;
     if (missed > 0)
         message += "; " + std::to_string(missed) + " of the --at times were not reached";
+    if (stills && !options.sheetPath.empty() && !stills->sheetWritten())
+        message += "; no sheet was written";
     say(message);
 }
 
