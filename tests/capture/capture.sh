@@ -139,7 +139,7 @@ interrupt)
   wait_for test -e "$work/f/000010.png"
   stop_with TERM
   [ "$status" = 143 ] || fail "SIGTERM ended it with status $status, not 143"
-  frames_run "$work/f" >/dev/null
+  frames_run "$work/f"
   ;;
 failures)
   mkdir "$work/nobin"

@@ -98,11 +98,13 @@ the_demo_log() {
 
 case "$case_name" in
 closedstreams)
-  # Long enough for a progress line (one every five seconds into a log).
-  "$capture" --frames "$work/f" --until 7 <&- >&- 2>&-
+  # Long enough for a progress line (one every five seconds into a log),
+  # which would go into whatever file took the number 2.
+  "$capture" --frames "$work/f" --until 6 2>&-
   status=$?
   [ "$status" = 0 ] || fail "status $status"
-  [ "$(frames_run "$work/f")" = 421 ] || fail "not 421 frames"
+  frames_run "$work/f"
+  [ "$count" = 361 ] || fail "$count frames, not 361"
   ;;
 trailerfull)
   # The size of the whole file and of its index, from a run with room; then
@@ -161,7 +163,7 @@ framesfull)
   disk 3072
   run "$capture" --frames "$work/disk/f" --until 10
   expect 1 "cannot write $work/disk/f/[0-9]{6}\.png: No space left on device"
-  count=$(frames_run "$work/disk/f")
+  frames_run "$work/disk/f"
   [ "$count" -gt 0 ] || fail "no frame at all"
   grep -q "wrote" "$work/err" && fail "said it wrote the frames"
   ;;
@@ -187,10 +189,12 @@ datagenlost)
   nothing_but "$work/disk" data
   ;;
 closedpipe)
-  "$capture" --frames "$work/f" --until 3 2>&1 | head -n 1 >/dev/null
+  # Past the first progress line (five seconds into a log), which head takes.
+  "$capture" --frames "$work/f" --until 6 2>&1 | head -n 1 >/dev/null
   status=${PIPESTATUS[0]}
   [ "$status" = 0 ] || fail "the capture ended with status $status"
-  [ "$(frames_run "$work/f")" = 181 ] || fail "not 181 frames"
+  frames_run "$work/f"
+  [ "$count" = 361 ] || fail "$count frames, not 361"
   start_xvfb 800x600
   ./fjolbar 2>"$work/err" > >(head -n 1 >"$work/out") &
   pid=$!
@@ -210,8 +214,8 @@ signals)
   kill -INT "$pid"
   finish 30
   expect 130 "interrupted after frame"
-  frames=$(frames_run "$work/f")
-  grep -q "holds frames 0 to $((frames - 1))" "$work/err" || fail "does not say what the folder holds"
+  frames_run "$work/f"
+  grep -q "holds frames 0 to $((count - 1))" "$work/err" || fail "does not say what the folder holds"
   # SIGHUP: the terminal went away; the video is finished all the same.
   start "$capture" --video "$work/v.mp4" --until 60
   wait_for video_started
@@ -276,11 +280,18 @@ earlierframes)
   [ "$(md5sum "$work"/st/* | sort)" = "$before" ] || fail "the earlier frames changed"
   run "$capture" --frames "$work/st" --until 1 --fps 30 --overwrite
   [ "$status" = 0 ] || fail "--overwrite: status $status"
-  [ "$(frames_run "$work/st")" = 31 ] || fail "--overwrite: not 31 frames"
+  frames_run "$work/st"
+  [ "$count" = 31 ] || fail "--overwrite: $count frames, not 31"
   ;;
 datagenempty)
+  # As root the fault would write into /: run as nobody, who cannot.
+  as_user=()
+  if [ "$(id -u)" = 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 777 "$work"
+  fi
   cd "$work" || fail "no folder"
-  run "$datagen" ""
+  run "${as_user[@]}" "$datagen" ""
   expect 2 "OUTDIR is an empty name"
   nothing_but . err out
   ;;

@@ -65,16 +65,17 @@ playable() {
 }
 
 # frames_run DIR: DIR holds 000000.png to some N without a gap, each whole, and
-# nothing else; prints how many
+# nothing else; how many in $count
 frames_run() {
-  local count
   count=$(ls -A "$1" | wc -l)
   [ "$(ls -A "$1" | tr '\n' ' ')" = "$(printf '%06d.png ' $(seq 0 $((count - 1))))" ] ||
     fail "$1 is not frames 0 to $((count - 1)) alone: $(ls -A "$1" | grep -v '^[0-9]*\.png$' | head -n 3)"
+  # Decoded through, not just their headers: a file can be whole at its start.
   if [ "$count" -gt 0 ]; then
-    identify "$1"/*.png >/dev/null 2>&1 || fail "a frame in $1 does not decode"
+    ffmpeg -v error -i "$1/%06d.png" -f null - 2>"$work/decode"
+    [ -s "$work/decode" ] && fail "a frame in $1 does not decode: $(head -n 2 "$work/decode")"
   fi
-  echo "$count"
+  return 0
 }
 
 start_xvfb() {  # start_xvfb WIDTHxHEIGHT [XVFB OPTIONS...]: DISPLAY set, pid in $xvfb_pid
