@@ -335,6 +335,10 @@ checkedfirst)
   run "$capture" --at 30 --out "$work/s" --sheet "$work/missing/sheet.png"
   expect 1 "cannot write in the folder $work/missing: No such file or directory"
   [ -n "$(ls -A "$work/s" 2>/dev/null)" ] && fail "frames were made before the check"
+  # The frames' folder is made before the sheet's is tried: it may be the same.
+  run "$capture" --at 30 --out "$work/s" --sheet "$work/s/sheet.png"
+  [ "$status" = 0 ] || fail "a sheet among its frames: status $status"
+  nothing_but "$work/s" sheet.png t030.000.png
   run "$capture" --frames /dev/null/f --until 1
   expect 1 "cannot create the folder /dev/null/f"
   ;;

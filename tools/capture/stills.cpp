@@ -28,12 +28,13 @@ CStills::CStills(const SCaptureOptions &o, const std::vector<SStill> &s, CPngPoo
 
 bool CStills::prepare(std::string &error)
 {
-    if (!options.sheetPath.empty() && !prepareFolder(folderOf(options.sheetPath), false, error))
-        return false;
+    // The frames' folder first: the sheet may go into it.
     if (!prepareFolder(options.outDir, true, error))
         return false;
     if (options.sheetPath.empty())
         return true;
+    if (!prepareFolder(folderOf(options.sheetPath), false, error))
+        return false;
     sheet.reset(new CContactSheet(static_cast<int>(stills.size()), kFrameWidth, kFrameHeight, kSheetShrink,
                                   kSheetColumns));
     return true;
