@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/onsets.h"
 #include "tools/capture/child.h"
 #include "tools/datagen/beatgrid.h"
 #include "tools/datagen/score.h"
@@ -32,16 +33,16 @@ std::vector<double> flashesOnDrumHits(size_t count)
     std::vector<double> chosen;
     float t;
     while (chosen.size() < count && file >> t) {
-        const double beats = (t - kFirstDownbeat) / kBeat;
-        const long beat = std::lround(beats);
-        if (beat < 4 || std::fabs(beats - beat) > 1e-3)
+        const SBeatPosition at = nearestBeat(t);
+        if (at.bar < 1 || std::fabs(at.offset) > 1e-3)
             continue;
-        const SBarPlan bar = planBar(static_cast<int>(beat / 4));
-        const SBarPlan before = planBar(static_cast<int>(beat / 4) - 1);
-        const int inBar = static_cast<int>(beat % 4);
-        const bool drum = bar.kick || (bar.snare && inBar % 2 == 1);
-        const bool blurred = bar.fill || bar.riser || bar.snareRoll || (inBar == 0 && bar.crash) ||
-                             (inBar == 0 && (before.fill || before.riser || before.snareRoll));
+        const SBarPlan bar = planBar(at.bar);
+        const SBarPlan before = planBar(at.bar - 1);
+        const int inBar = at.beat;
+        const bool drum = onBeat(bar.kickBeats, inBar) || (bar.snare && inBar % 2 == 1);
+        const bool blurred =
+            bar.fillBeat >= 0 || bar.riserBeats > 0 || bar.snareRoll || onBeat(bar.crashBeats, inBar) ||
+            (inBar == 0 && (before.fillBeat >= 0 || before.riserBeats > 0 || before.snareRoll));
         if (drum && !blurred)
             chosen.push_back(t);
     }
@@ -67,17 +68,6 @@ std::vector<T> decode(const std::vector<std::string> &argv)
     data.resize(bytes.size() / sizeof(T));
     std::copy(bytes.begin(), bytes.begin() + data.size() * sizeof(T), reinterpret_cast<char *>(data.data()));
     return data;
-}
-
-// Energy of the signal's changes (its high end, where a hit starts) from t0 to t1.
-double energy(const std::vector<double> &changes, double t0, double t1)
-{
-    const size_t from = static_cast<size_t>(std::max(0.0, t0 * kRate));
-    const size_t to = std::min(changes.size(), static_cast<size_t>(std::max(0.0, t1 * kRate)));
-    double sum = 1.0;
-    for (size_t i = from; i < to; ++i)
-        sum += changes[i] * changes[i];
-    return sum / std::max<size_t>(1, to - from);
 }
 
 class VideoSync : public testing::Test {
@@ -127,9 +117,7 @@ TEST_F(VideoSync, FlashesLieOnTheirDrumHitsInTheWrittenFile)
         brightness[k] = sum / frameBytes;
     }
     ASSERT_EQ(brightness.size(), static_cast<size_t>(std::floor(until * kFps)) + 1);
-    std::vector<double> changes(sound.size(), 0.0);
-    for (size_t i = 1; i < sound.size(); ++i)
-        changes[i] = sound[i] - sound[i - 1];
+    const COnsets onsets(sound, kRate);
 
     const double period = 1.0 / kFps;
     for (double flash : flashes) {
@@ -142,17 +130,9 @@ TEST_F(VideoSync, FlashesLieOnTheirDrumHitsInTheWrittenFile)
         ASSERT_FALSE(white.empty());
         EXPECT_LT(brightness[std::lround((flash - 0.1) * kFps)], 250.0);
         // The hit's onset: where the sound's high end jumps the most.
-        double onset = 0.0;
-        double jump = 0.0;
-        for (int ms = -60; ms <= 60; ++ms) {
-            const double t = flash + ms / 1000.0;
-            const double ratio = energy(changes, t, t + 0.005) / energy(changes, t - 0.015, t);
-            if (ratio > jump) {
-                jump = ratio;
-                onset = t;
-            }
-        }
-        ASSERT_GT(jump, 10.0) << "no clear drum hit near the flash";
+        const COnsets::SOnset hit = onsets.nearest(flash, 0.06);
+        const double onset = hit.t;
+        ASSERT_GT(hit.rise, 10.0) << "no clear drum hit near the flash";
         EXPECT_LE(std::fabs(white.front() - onset), period)
             << "first white frame at " << white.front() << " s, drum hit at " << onset << " s";
         // Sharper: the flash is symmetric about its time, so the middle of

@@ -1,11 +1,13 @@
 // The flash list parses with the demo's reader, is sorted, lies inside the
-// timeline on the beat grid, and marks every cut of the timeline.
+// timeline on the track's beats, and marks every cut of the timeline.
 #include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
+#include "app/timeline.h"
+#include "tests/data/cuts.h"
 #include "timer/timer.h"
 #include "tools/datagen/beatgrid.h"
 
@@ -30,7 +32,7 @@ TEST(Flashpoints, ReadWholeSortedAndInsideTheTimeline)
         ++lines;
     const std::vector<float> flashes = readFlashes();
     // Every line is a number: the reader stops at the first thing that is not.
-    ASSERT_EQ(int(flashes.size()), lines);
+    ASSERT_EQ(static_cast<int>(flashes.size()), lines);
     ASSERT_GT(flashes.size(), 20u);
     for (size_t i = 0; i < flashes.size(); ++i) {
         EXPECT_GT(flashes[i], 0.0f);
@@ -41,25 +43,37 @@ TEST(Flashpoints, ReadWholeSortedAndInsideTheTimeline)
     }
 }
 
-TEST(Flashpoints, LieOnTheBeatGrid)
+TEST(Flashpoints, LieOnTheTracksBeats)
 {
-    for (float t : readFlashes()) {
-        const double beats = (t - kFirstDownbeat) / kBeat;
-        EXPECT_NEAR(beats, std::round(beats), 1e-3) << t;
-    }
+    for (float t : readFlashes())
+        EXPECT_LT(std::fabs(nearestBeat(t).offset), 1e-3) << t;
 }
 
-TEST(Flashpoints, MarkEveryCutOfTheTimeline)
+// Within a frame of 60 Hz: the frame showing the cut is covered in white.
+TEST(Flashpoints, MarkEveryCutOfTheTimelineWithinAFrame)
 {
-    const double cuts[] = {8.7, 12.5, 16.3, 20.1, 24.0, 39.3, 54.5, 62.2, 69.8, 89.2, 103.8,
-                           119.2, 122.9, 126.7, 130.6, 134.5, 138.3, 142.1};
     const std::vector<float> flashes = readFlashes();
-    for (double cut : cuts) {
+    for (const STimelineMoment &cut : flashedMoments()) {
         double nearest = 1e9;
         for (float t : flashes)
-            nearest = std::min(nearest, std::fabs(t - cut));
-        EXPECT_LE(nearest, kBeat / 2) << cut;
+            nearest = std::min(nearest, std::fabs(t - cut.seconds));
+        EXPECT_LE(nearest, 1.0 / 60.0) << cut.name << " at " << cut.seconds << " s";
     }
 }
 
-} // namespace
+// No stretch of a scene goes without a flash for long (the tunnel once went 15 s).
+TEST(Flashpoints, LeaveNoLongDarkStretch)
+{
+    std::vector<double> marks = {kCreditQuennFrom};
+    for (float t : readFlashes())
+        marks.push_back(t);
+    marks.push_back(kRoomFadeFrom);
+    for (size_t i = 1; i < marks.size(); ++i) {
+        if (marks[i - 1] >= kCreditQuennFrom && marks[i] <= kRoomFadeFrom) {
+            EXPECT_LT(marks[i] - marks[i - 1], 8.0)
+                << "no flash from " << marks[i - 1] << " to " << marks[i] << " s";
+        }
+    }
+}
+
+}  // namespace

@@ -1,15 +1,17 @@
 // The track as a player and a loudness meter see it: MP3, 44.1 kHz stereo,
-// 150-152 s, -14 LUFS within 2 LU, true peak at most -1 dBTP, no DC offset,
-// and a real stereo image.
+// 150-152 s, -14 LUFS within 1 LU, true peak at most -1 dBTP, a finale louder
+// than the tunnel, an end in silence, no DC offset, and a real stereo image.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
+#include "app/timeline.h"
 #include "tests/support/command.h"
 
 namespace {
@@ -36,17 +38,67 @@ TEST(Track, IsStereoMp3At44100HzOfTheRightLength)
     EXPECT_LE(duration, 152.0);
 }
 
+// ffmpeg's loudness meter: a reading every 100 ms, then the summary.
+struct SMeter {
+    struct SReading {
+        double t, momentary, shortTerm;
+    };
+    std::vector<SReading> readings;
+    std::string summary;
+};
+
+const SMeter &meter()
+{
+    static const SMeter measured = [] {
+        SMeter m;
+        const std::string log = runCommand(std::string("ffmpeg -hide_banner -nostats -v verbose -i ") +
+                                           kTrack + " -af ebur128=peak=true -f null - 2>&1");
+        const std::regex reading(R"(t: *([0-9.]+) +TARGET:\S+ LUFS +M: *(-?[0-9.]+) S: *(-?[0-9.]+))");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), reading); it != std::sregex_iterator();
+             ++it)
+            m.readings.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+        const size_t summary = log.rfind("Summary:");
+        if (summary != std::string::npos)
+            m.summary = log.substr(summary);
+        return m;
+    }();
+    return measured;
+}
+
+// Mean short-term (3 s) loudness over the windows that lie inside [from, to],
+// averaged as power.
+double shortTermLoudness(double from, double to)
+{
+    double power = 0.0;
+    int count = 0;
+    for (const SMeter::SReading &r : meter().readings)
+        if (r.t - 3.0 >= from && r.t <= to) {
+            power += std::pow(10.0, r.shortTerm / 10.0);
+            ++count;
+        }
+    return count ? 10.0 * std::log10(power / count) : NAN;
+}
+
 TEST(Track, MeetsTheLoudnessAndPeakTargets)
 {
-    const std::string meter =
-        runCommand(std::string("ffmpeg -hide_banner -nostats -i ") + kTrack + " -af ebur128=peak=true -f null - 2>&1");
-    const size_t summary = meter.rfind("Summary:");
-    ASSERT_NE(summary, std::string::npos) << meter;
-    const std::string tail = meter.substr(summary);
-    const double loudness = numberAfter(tail, "I:");
-    const double peak = numberAfter(tail, "Peak:");
-    EXPECT_NEAR(loudness, -14.0, 2.0);
-    EXPECT_LE(peak, -1.0);
+    const std::string &tail = meter().summary;
+    ASSERT_FALSE(tail.empty());
+    EXPECT_NEAR(numberAfter(tail, "I:"), -14.0, 1.0) << tail;
+    EXPECT_LE(numberAfter(tail, "Peak:"), -1.0) << tail;
+}
+
+// The finale's glow is the climax: at least 2 LU louder than the tunnel.
+TEST(Track, LiftsIntoTheFinale)
+{
+    const double tunnel = shortTermLoudness(kTunnelStart, kBarrelsStart);
+    const double glow = shortTermLoudness(kRoomStart + kRoomGlowFrom, kRoomFadeFrom);
+    EXPECT_GE(glow - tunnel, 2.0) << "tunnel " << tunnel << " LUFS, glow " << glow << " LUFS";
+}
+
+TEST(Track, EndsInSilence)
+{
+    ASSERT_FALSE(meter().readings.empty());
+    EXPECT_LT(meter().readings.back().momentary, -60.0);
 }
 
 TEST(Track, HasNoOffsetAndUsesBothChannels)

@@ -1,16 +1,59 @@
-// The musical grid the track, the flash list and their checks share:
-// 126 beats per minute, four beats to the bar, first downbeat at 1.08 s.
+// The track's form in time: its sections by bar, the moments of the demo's
+// timeline (app/timeline.h) that its beats land on, and the tempo map that
+// follows. Between two such moments the tempo is steady (123-127 beats per
+// minute); from the finale's glow on, the beat follows the glow's pulse.
 #pragma once
 
-const double kBpm = 126.0;
-const double kBeat = 60.0 / kBpm;
-const double kBar = 4.0 * kBeat;
-const double kFirstDownbeat = 1.08;
-// The demo's timeline ends here; the track runs a little longer.
-const double kTimelineEnd = 149.8;
-const double kTrackSeconds = 151.0;
-const int kSampleRate = 44100;
+#include "app/timeline.h"
 
-// Time of beat n (beat 0 is the first downbeat; negative beats lie before it).
-inline double beatTime(double n) { return kFirstDownbeat + n * kBeat; }
-inline double barTime(double n) { return kFirstDownbeat + n * kBar; }
+const int kSampleRate = 44100;
+// The track runs a little past the end of the timeline.
+const double kTrackSeconds = kTimelineEnd + 1.2;
+
+// Sections follow the demo's scenes: the intro (the logo and the credits,
+// parts entering one by one), the spheres, the tunnel in three (the scroll
+// turns and the lead enters; the camera swings), the corridor up to its jump
+// and after it, the build into white, the greetings, the finale's spinning
+// room, its glow (the climax) and the fade to black.
+enum class ESection {
+    Intro,
+    Spheres,
+    TunnelA,
+    TunnelB,
+    TunnelC,
+    BarrelsA,
+    BarrelsB,
+    Whiteout,
+    Greetings,
+    RoomOpening,
+    Glow,
+    Outro
+};
+
+const int kBarCount = 79;  // the last bar holds the end of the timeline
+
+ESection sectionOfBar(int bar);
+// Beats of a bar: 4, fewer for a bar that ends its section early to meet
+// the next moment of the timeline.
+int barBeats(int bar);
+// Beats count from the first downbeat (beat 0 of bar 0).
+int barFirstBeat(int bar);
+// Demo time of a beat; a fraction of a beat lies at that fraction of it.
+double beatTime(double beat);
+double barTime(int bar);
+// Beats of a bar that land on a moment of the timeline: bit n for beat n.
+unsigned pinnedBeats(int bar);
+
+// The finale's glow spread pulses as sin(13.3 t) (radians, t in seconds);
+// from the glow on, a beat is one period of it.
+const double kGlowPulseRate = 13.3;
+const double kGlowBeatSeconds = 2.0 * 3.14159265358979323846 / kGlowPulseRate;
+
+// The beat nearest a time: its bar, its beat in the bar, and how far the time
+// lies from it in seconds.
+struct SBeatPosition {
+    int bar;
+    int beat;
+    double offset;
+};
+SBeatPosition nearestBeat(double seconds);

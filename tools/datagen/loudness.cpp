@@ -63,14 +63,14 @@ void applyGain(SStereo &audio, double gain)
 void limit(SStereo &audio, double ceiling)
 {
     const size_t n = audio.left.size();
-    const size_t window = 96; // about 2 ms
+    const size_t window = 96;  // about 2 ms
     std::vector<float> allowed(n);
     for (size_t i = 0; i < n; ++i) {
         const double peak = std::max(std::fabs(audio.left[i]), std::fabs(audio.right[i]));
         allowed[i] = peak > ceiling ? float(ceiling / peak) : 1.0f;
     }
     std::vector<float> minimum(n);
-    std::deque<size_t> queue; // indices of increasing allowed values
+    std::deque<size_t> queue;  // indices of increasing allowed values
     for (size_t i = n; i-- > 0;) {
         while (!queue.empty() && allowed[queue.back()] >= allowed[i])
             queue.pop_back();
@@ -98,7 +98,7 @@ void limit(SStereo &audio, double ceiling)
     }
 }
 
-} // namespace
+}  // namespace
 
 double integratedLoudness(const SStereo &audio)
 {
@@ -116,7 +116,8 @@ double integratedLoudness(const SStereo &audio)
     }
     std::vector<double> blocks;
     for (size_t start = 0; start + 4 <= n / step; ++start)
-        blocks.push_back((power[start] + power[start + 1] + power[start + 2] + power[start + 3]) / double(block));
+        blocks.push_back((power[start] + power[start + 1] + power[start + 2] + power[start + 3]) /
+                         double(block));
     auto lufs = [](double p) { return -0.691 + 10.0 * std::log10(std::max(p, 1e-20)); };
     double sum = 0;
     int count = 0;

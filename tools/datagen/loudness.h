@@ -11,9 +11,9 @@ double integratedLoudness(const SStereo &audio);
 double truePeakDb(const SStereo &audio);
 
 struct SLoudnessReport {
-    double loudness; // LUFS after normalising
-    double truePeak; // dBTP after normalising
-    double gainDb;   // gain applied before the limiter
+    double loudness;  // LUFS after normalising
+    double truePeak;  // dBTP after normalising
+    double gainDb;    // gain applied before the limiter
 };
 
 // Scales and limits the audio in place to targetLufs with peaks under ceilingDb.

@@ -6,4 +6,5 @@
 
 #include "tools/datagen/synth.h"
 
+// The file appears whole or not at all; false (errno says why) if it cannot be written.
 bool writeMp3(const std::string &path, const SStereo &audio, int kbps = 192);

@@ -1,199 +1,260 @@
-// The arrangement, bar by bar, and the flash times taken from the same accents.
+// The arrangement, section by section, and the flash times taken from the
+// same accents. Every beat pinned to a moment of the timeline is a crash and
+// a flash, so the picture's cuts and the drums meet.
 #include "tools/datagen/score.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "tools/datagen/beatgrid.h"
-
-ESection sectionOfBar(int bar)
-{
-    if (bar < 12) return ESection::Intro;
-    if (bar < 20) return ESection::Spheres;
-    if (bar < 28) return ESection::TunnelA;
-    if (bar < 32) return ESection::TunnelB;
-    if (bar < 36) return ESection::TunnelC;
-    if (bar < 41) return ESection::BarrelsA;
-    if (bar < 44) return ESection::BarrelsB;
-    if (bar < 46) return ESection::Whiteout;
-    if (bar < 54) return ESection::Greetings;
-    if (bar < 62) return ESection::RoomOpening;
-    if (bar < 76) return ESection::Glow;
-    return ESection::Outro;
-}
 
 namespace {
 
 // Chords in A minor, voiced around middle C (MIDI 60).
-const int kAm[4] = {57, 60, 64, 69}, kF[4] = {53, 57, 60, 65}, kC[4] = {48, 55, 60, 64}, kG[4] = {55, 59, 62, 67};
-const int kDm[4] = {50, 57, 62, 65}, kE[4] = {52, 56, 59, 64}, kEm[4] = {52, 55, 59, 64}, kBb[4] = {46, 53, 58, 62};
+const int kAm[4] = {57, 60, 64, 69}, kF[4] = {53, 57, 60, 65}, kC[4] = {48, 55, 60, 64};
+const int kG[4] = {55, 59, 62, 67}, kDm[4] = {50, 57, 62, 65}, kE[4] = {52, 56, 59, 64};
+const int kBb[4] = {46, 53, 58, 62};
 
-const int *chordOf(ESection s, int bar)
+// Lead phrases, one bar a row. A is the theme (over Am F C G, or Dm F Am G);
+// B answers it, written for F C G Am. Neither puts a note a semitone (or a
+// minor ninth) above a note of the chord under it.
+const int kPhraseA[8][8] = {{76, -1, -1, 72, -1, 69, 72, 76}, {77, -1, 76, -1, 72, -1, 69, -1},
+                            {79, -1, -1, 76, -1, 72, 74, 76}, {74, -1, -1, -1, 71, -1, 67, -1},
+                            {76, -1, -1, 72, -1, 69, 72, 76}, {77, -1, 79, -1, 81, -1, 77, -1},
+                            {79, -1, 76, -1, 72, -1, 74, -1}, {71, -1, 74, -1, 71, -1, 69, -1}};
+const int kPhraseB[8][8] = {{72, -1, 69, -1, 65, -1, 67, 69}, {67, -1, -1, -1, 64, -1, -1, -1},
+                            {67, -1, 71, -1, 74, -1, 79, -1}, {76, -1, -1, -1, -1, -1, 74, 72},
+                            {69, -1, 72, -1, 77, -1, 76, -1}, {72, -1, -1, -1, 67, -1, 69, 67},
+                            {71, -1, 74, -1, 76, -1, 74, -1}, {71, -1, -1, -1, -1, -1, -1, -1}};
+
+// Sections that share one progression, which runs on from the first of them.
+struct SHarmony {
+    ESection from, to;
+    std::vector<const int *> chords;  // a bar each
+};
+const SHarmony kHarmony[] = {
+    {ESection::Intro, ESection::Intro, {kAm, kAm, kF, kF, kC, kC, kG, kG, kAm, kF, kC, kG}},
+    {ESection::Spheres, ESection::Spheres, {kAm, kF, kC, kG, kF, kG, kAm, kAm}},
+    {ESection::TunnelA, ESection::TunnelC, {kDm, kF, kAm, kG}},
+    {ESection::BarrelsA, ESection::BarrelsB, {kAm, kAm, kBb, kE}},
+    {ESection::Whiteout, ESection::Whiteout, {kF, kE}},
+    {ESection::Greetings, ESection::Greetings, {kF, kC, kG, kAm, kF, kC, kG, kG}},
+    {ESection::RoomOpening, ESection::RoomOpening, {kAm, kAm, kF, kF, kDm, kDm, kE, kE}},
+    {ESection::Glow, ESection::Glow, {kAm, kF, kC, kG, kAm, kF, kC, kG, kF, kC, kG, kAm, kF, kC}},
+    {ESection::Outro, ESection::Outro, {kAm}},
+};
+
+int firstBarOf(ESection section)
 {
-    static const int *const main[4] = {kAm, kF, kC, kG};
-    static const int *const tunnel[4] = {kDm, kF, kAm, kG};
-    static const int *const barrels[4] = {kAm, kAm, kBb, kE};
-    static const int *const greetings[4] = {kF, kG, kEm, kAm};
-    const int step = bar % 4;
-    switch (s) {
-    case ESection::TunnelA:
-    case ESection::TunnelB:
-    case ESection::TunnelC:
-        return tunnel[step];
-    case ESection::BarrelsA:
-    case ESection::BarrelsB:
-    case ESection::Whiteout:
-        return barrels[step];
-    case ESection::Greetings:
-        return greetings[step];
-    case ESection::Outro:
-        return kAm;
-    default:
-        return main[step];
+    int bar = 0;
+    while (sectionOfBar(bar) != section)
+        ++bar;
+    return bar;
+}
+
+const int *chordOf(ESection section, int bar)
+{
+    for (const SHarmony &h : kHarmony)
+        if (section >= h.from && section <= h.to)
+            return h.chords[size_t(bar - firstBarOf(h.from)) % h.chords.size()];
+    return kAm;
+}
+
+const unsigned kDownbeat = 1u, kLastBeat = 1u << 3, kEveryBeat = 0xfu, kHalfTime = 0x5u;
+
+// i counts the bars from the section's first.
+void planIntro(SBarPlan &p, int i)
+{
+    p.pad = true;
+    p.padBright = 0.3f + 0.04f * i;
+    p.bass = i >= 4;
+    p.bassStyle = i < 8 ? EBassStyle::Held : EBassStyle::Quarters;
+    p.hats = i >= 6;
+    p.kickBeats = i < 8 ? 0 : i < 10 ? kHalfTime : kEveryBeat;
+    p.arp = i >= 8;
+    p.snare = i >= 10;
+    p.chime = p.crashBeats != 0;  // the credits land with a bell
+    if (i == 11) {
+        p.fillBeat = 3;
+        p.riserBeats = p.beats;
     }
 }
 
-} // namespace
+void planSpheres(SBarPlan &p, int i)
+{
+    p.kickBeats = kEveryBeat;
+    p.snare = p.hats = p.openHats = p.pad = p.bass = p.arp = true;
+    p.bassStyle = EBassStyle::OffbeatEighths;
+    p.padBright = 0.6f;
+    p.crashBeats |= i == 4 ? kDownbeat : 0;
+    p.flashBeats |= kLastBeat;
+    p.fillBeat = i == 7 ? 3 : -1;
+}
 
-const int kMelody[kPhraseBars][8] = {
-    {76, -1, -1, 72, -1, 69, 72, 76}, {77, -1, 76, -1, 72, -1, 69, -1},
-    {79, -1, -1, 76, -1, 72, 74, 76}, {74, -1, -1, -1, 71, -1, 67, -1},
-    {76, -1, -1, 72, -1, 69, 72, 76}, {77, -1, 79, -1, 81, -1, 77, -1},
-    {79, -1, 76, -1, 72, -1, 74, -1}, {71, -1, 72, -1, 69, -1, -1, -1}};
+void planTunnel(SBarPlan &p, int i)
+{
+    const bool a = p.section == ESection::TunnelA, c = p.section == ESection::TunnelC;
+    p.kickBeats = kEveryBeat;
+    p.snare = p.hats16 = p.pad = p.bass = true;
+    p.bassStyle = EBassStyle::RollingSixteenths;
+    p.claps = !a;
+    p.arp = p.stabs = c;
+    p.padBright = a ? 0.45f : 0.7f;
+    p.levelDb = a ? -3.0f : c ? -1.5f : -2.0f;
+    if (!a)
+        p.lead = kPhraseA[i - 8];
+    p.crashBeats |= i == 4 ? kDownbeat : 0;
+    // A flash every other bar while the tube runs, every bar once the lead is in.
+    p.flashBeats |= !a || i % 2 == 1 ? kLastBeat : 0;
+    p.fillBeat = i % 4 == 3 ? 3 : -1;
+    p.riserBeats = i == 15 ? p.beats : 0;
+}
+
+void planBarrels(SBarPlan &p, int i)
+{
+    p.kickBeats = kEveryBeat;
+    p.bass = true;
+    p.bassStyle =
+        p.section == ESection::BarrelsA ? EBassStyle::OffbeatEighths : EBassStyle::RollingSixteenths;
+    if (p.section == ESection::BarrelsA) {
+        p.toms = p.hats = true;
+        p.pad = i >= 2;
+        p.padBright = 0.2f;
+        p.levelDb = -1.5f;
+        p.crashBeats |= i == 2 ? kDownbeat : 0;
+        if (i == 4) {  // the jump: a fill, then the pushed hit on the last beat
+            p.fillBeat = 2;
+            p.riserBeats = 3;
+            p.toms = false;
+        }
+        return;
+    }
+    p.snare = p.hats16 = p.openHats = p.pad = p.stabs = true;
+    p.padBright = 0.5f;
+    p.flashBeats |= kLastBeat;
+}
+
+void planWhiteout(SBarPlan &p, int i)
+{
+    p.kickBeats = kEveryBeat;
+    p.bass = p.pad = p.hats16 = p.snareRoll = true;
+    p.bassStyle = EBassStyle::RollingSixteenths;
+    p.padBright = i == 0 ? 0.6f : 0.85f;
+    p.riserBeats = p.beats;
+}
+
+void planGreetings(SBarPlan &p, int i)
+{
+    p.pad = p.arp = true;
+    p.padBright = 0.55f;
+    p.lead = kPhraseB[i];
+    p.hats = i >= 4;
+    p.bass = i >= 2;
+    p.bassStyle = EBassStyle::Held;
+    p.levelDb = -2.0f;
+    p.crashBeats |= i == 4 ? kDownbeat : 0;
+    p.chime = onBeat(p.crashBeats, 0);
+    p.fillBeat = i == 7 ? p.beats - 1 : -1;
+}
+
+void planRoomOpening(SBarPlan &p, int i)
+{
+    p.pad = p.bass = true;
+    p.kickBeats = i < 4 ? kHalfTime : kEveryBeat;
+    p.bassStyle = i < 4 ? EBassStyle::Quarters : EBassStyle::OffbeatEighths;
+    p.padBright = 0.3f + 0.06f * i;
+    p.hats = i >= 2;
+    p.arp = p.snare = i >= 4;
+    p.snareRoll = i >= 6;
+    p.riserBeats = i >= 6 ? p.beats : 0;
+    p.levelDb = -1.5f;
+    p.crashBeats |= i == 4 ? kDownbeat : 0;
+}
+
+void planGlow(SBarPlan &p, int i)
+{
+    p.kickBeats = kEveryBeat;
+    p.snare = p.hats16 = p.openHats = p.claps = p.pad = p.bass = p.arp = true;
+    p.bassStyle = EBassStyle::OffbeatEighths;
+    p.padBright = 0.8f;
+    p.stabs = i >= 8;
+    p.lead = i < 8 ? kPhraseA[i] : kPhraseB[i - 8];
+    p.leadDoubled = true;
+    p.levelDb = 1.5f;
+    p.crashBeats |= i % 2 == 0 ? kDownbeat : 0;
+    p.flashBeats |= kLastBeat;
+    p.fillBeat = i == 7 || i == 13 ? 3 : -1;
+}
+
+void planOutro(SBarPlan &p, int i)
+{
+    p.pad = true;
+    p.padBright = 0.4f;
+    p.bass = i == 0;
+    p.bassStyle = EBassStyle::Held;
+    p.crashBeats |= i == 0 ? kDownbeat : 0;
+    p.chime = i == 0;
+    p.levelDb = 1.5f;
+}
+
+}  // namespace
 
 SBarPlan planBar(int bar)
 {
     SBarPlan p = {};
+    p.bar = bar;
     p.section = sectionOfBar(bar);
+    p.beats = barBeats(bar);
     const int *chord = chordOf(p.section, bar);
     std::copy(chord, chord + 4, p.chord);
-    p.melody = -1;
     p.padBright = 0.5f;
+    p.fillBeat = -1;
+    p.crashBeats = pinnedBeats(bar);
+    const int i = bar - firstBarOf(p.section);
     switch (p.section) {
     case ESection::Intro:
-        p.pad = true;
-        p.padBright = 0.3f + 0.04f * bar;
-        p.bass = bar >= 4;
-        p.bassStyle = bar < 8 ? 0 : 1;
-        p.hats = bar >= 6;
-        p.kick = bar >= 8;
-        p.arp = bar >= 8;
-        p.snare = bar >= 10;
-        p.chime = bar == 4 || bar == 6 || bar == 8 || bar == 10;
-        p.fill = bar == 11;
-        p.riser = bar == 11;
+        planIntro(p, i);
         break;
     case ESection::Spheres:
-        p.kick = p.snare = p.hats = p.openHats = p.pad = p.bass = p.arp = true;
-        p.bassStyle = 2;
-        p.padBright = 0.6f;
-        p.crash = bar == 12 || bar == 16;
-        p.fill = bar == 19;
+        planSpheres(p, i);
         break;
     case ESection::TunnelA:
     case ESection::TunnelB:
     case ESection::TunnelC:
-        p.kick = p.snare = p.hats16 = p.pad = p.bass = true;
-        p.bassStyle = 3;
-        p.claps = p.section != ESection::TunnelA;
-        p.lead = p.section != ESection::TunnelA;
-        p.arp = p.section == ESection::TunnelC;
-        p.stabs = p.section == ESection::TunnelC;
-        p.padBright = p.section == ESection::TunnelA ? 0.45f : 0.7f;
-        p.melody = p.lead ? (bar - 28) % kPhraseBars : -1;
-        p.crash = bar == 20 || bar == 28 || bar == 32;
-        p.fill = bar == 27 || bar == 31 || bar == 35;
-        p.riser = bar == 35;
+        planTunnel(p, bar - firstBarOf(ESection::TunnelA));
         break;
     case ESection::BarrelsA:
-        p.kick = p.toms = p.bass = p.hats = true;
-        p.bassStyle = 2;
-        p.pad = bar >= 38;
-        p.padBright = 0.2f;
-        p.crash = bar == 36;
-        p.fill = bar == 40;
-        p.riser = bar == 40;
-        break;
     case ESection::BarrelsB:
-        p.kick = p.snare = p.hats16 = p.openHats = p.bass = p.pad = p.stabs = true;
-        p.bassStyle = 3;
-        p.padBright = 0.5f;
-        p.crash = bar == 41;
+        planBarrels(p, i);
         break;
     case ESection::Whiteout:
-        p.kick = p.bass = p.pad = p.hats16 = true;
-        p.bassStyle = 3;
-        p.padBright = bar == 44 ? 0.6f : 0.85f;
-        p.snareRoll = true;
-        p.riser = true;
+        planWhiteout(p, i);
         break;
     case ESection::Greetings:
-        p.pad = p.arp = true;
-        p.padBright = 0.55f;
-        p.lead = true;
-        p.melody = (bar - 46) % kPhraseBars;
-        p.hats = bar >= 50;
-        p.bass = bar >= 48;
-        p.bassStyle = 0;
-        p.crash = bar == 46;
-        p.chime = bar == 46 || bar == 50;
+        planGreetings(p, i);
         break;
     case ESection::RoomOpening:
-        p.pad = p.bass = p.kick = true;
-        p.bassStyle = bar < 58 ? 1 : 2;
-        p.padBright = 0.3f + 0.06f * (bar - 54);
-        p.hats = bar >= 56;
-        p.arp = bar >= 58;
-        p.snare = bar >= 58;
-        p.snareRoll = bar >= 60;
-        p.riser = bar >= 60;
+        planRoomOpening(p, i);
         break;
     case ESection::Glow:
-        p.kick = p.snare = p.hats16 = p.openHats = p.claps = p.pad = p.bass = p.arp = p.lead = true;
-        p.bassStyle = 2;
-        p.padBright = 0.8f;
-        p.stabs = bar >= 70;
-        p.melody = (bar - 62) % kPhraseBars;
-        p.crash = bar == 62 || bar % 2 == 0;
-        p.fill = bar % 8 == 5;
+        planGlow(p, i);
         break;
     case ESection::Outro:
-        p.pad = true;
-        p.padBright = 0.4f;
-        p.bass = bar == 76;
-        p.bassStyle = 0;
-        p.crash = bar == 76;
-        p.chime = bar == 76;
+        planOutro(p, i);
         break;
     }
+    p.flashBeats |= p.crashBeats;
     return p;
 }
 
 std::vector<double> flashTimes()
 {
-    std::vector<double> beats;
-    // The cuts of the timeline, each on the beat nearest to it.
-    const double cuts[] = {8.7,  12.5, 16.3,  20.1,  24.0,  39.3,  54.5,  62.2,  69.8,  79.0,
-                           89.2, 103.8, 119.2, 122.9, 126.7, 130.6, 134.5, 138.3, 142.1};
-    for (double t : cuts)
-        beats.push_back(std::round((t - kFirstDownbeat) / kBeat));
-    // Snares and downbeats of the driving sections.
+    std::vector<double> times;
     for (int bar = 0; bar < kBarCount; ++bar) {
         const SBarPlan p = planBar(bar);
-        const bool driving = p.section == ESection::Spheres || p.section == ESection::TunnelC ||
-                             p.section == ESection::BarrelsB || p.section == ESection::Glow;
-        if (driving)
-            beats.push_back(bar * 4.0 + 3.0); // the snare on the fourth beat
-        if (p.crash)
-            beats.push_back(bar * 4.0);
+        for (int beat = 0; beat < p.beats; ++beat) {
+            const double t = beatTime(barFirstBeat(bar) + beat);
+            if (onBeat(p.flashBeats, beat) && t > 0.0 && t < kTimelineEnd)
+                times.push_back(t);
+        }
     }
-    std::sort(beats.begin(), beats.end());
-    beats.erase(std::unique(beats.begin(), beats.end()), beats.end());
-    std::vector<double> times;
-    for (double b : beats) {
-        const double t = beatTime(b);
-        if (t > 0.0 && t < kTimelineEnd)
-            times.push_back(t);
-    }
+    std::sort(times.begin(), times.end());
     return times;
 }

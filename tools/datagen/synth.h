@@ -8,9 +8,6 @@ struct SStereo {
     std::vector<float> right;
 };
 
-// Samples encoded ahead of the music so that it starts in time after decoding
-// (the encoder's and the decoder's delays together).
-const int kCodecDelay = 1105;
-
-// The whole mix, before loudness normalisation; sample n plays at (n + kCodecDelay) / rate.
+// The whole mix, before loudness normalisation; sample n plays at
+// (n + kCodecDelay) / rate (tools/datagen/mix.h).
 SStereo renderTrack();

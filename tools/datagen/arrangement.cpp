@@ -1,0 +1,157 @@
+// Drums, bass, harmony and lead of one bar, at the times of the tempo map.
+#include "tools/datagen/arrangement.h"
+
+#include "tools/datagen/drums.h"
+#include "tools/datagen/score.h"
+#include "tools/datagen/voices.h"
+
+namespace {
+
+// Times inside one bar, in its beats (a bar may straddle a change of tempo).
+struct SBarClock {
+    int firstBeat;
+    double at(double beat) const { return beatTime(firstBeat + beat); }
+    double span(double from, double beats) const { return at(from + beats) - at(from); }
+};
+
+void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
+{
+    // The cuts of the picture get the loudest crashes.
+    const bool quiet = p.section == ESection::Intro || p.section == ESection::Greetings;
+    const unsigned cuts = pinnedBeats(p.bar);
+    for (int b = 0; b < p.beats; ++b)
+        if (onBeat(p.crashBeats, b))
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (onBeat(cuts, b) ? 1.4f : 1.0f));
+    if (p.riserBeats > 0)
+        riser(m, c.at(0), c.at(p.riserBeats), 0.5f);
+    if (p.fillBeat >= 0)
+        for (int s = 0; s < 4; ++s)
+            tom(m, c.at(p.fillBeat + s / 4.0), 0.45f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
+    // The roll stops a sixteenth short, so the next downbeat lands in a gap.
+    if (p.snareRoll)
+        for (int s = 0; s < 4 * p.beats - 1; ++s)
+            snare(m, c.at(s / 4.0), 0.12f + 0.3f * float(s) / 15.0f, s % 2 ? 0.25f : -0.25f);
+}
+
+void playDrums(SMix &m, const SBarPlan &p, const SBarClock &c)
+{
+    for (int b = 1; b < p.beats; b += 2) {
+        if (p.snare)
+            snare(m, c.at(b), b == 3 ? 0.55f : 0.5f);
+        if (p.claps)
+            clap(m, c.at(b), 0.35f);
+    }
+    if (p.toms) {
+        tom(m, c.at(1.5), 0.4f, 90.0f, -0.4f);
+        tom(m, c.at(3.5), 0.4f, 70.0f, 0.4f);
+    }
+    for (int e = 0; p.hats && e < 2 * p.beats; ++e)
+        hat(m, c.at(e / 2.0), e % 2 ? 0.16f : 0.08f, 0.03f, 0.3f);
+    for (int s = 0; p.hats16 && s < 4 * p.beats; ++s)
+        hat(m, c.at(s / 4.0), s % 4 == 2 ? 0.16f : 0.07f, 0.02f, s % 2 ? 0.35f : -0.2f);
+    for (int b = 0; p.openHats && b < p.beats; ++b)
+        hat(m, c.at(b + 0.5), 0.09f, 0.12f, -0.35f);
+    playAccents(m, p, c);
+}
+
+void playBass(SMix &m, const SBarPlan &p, const SBarClock &c)
+{
+    const int root = p.chord[0] - 24;
+    switch (p.bassStyle) {
+    case EBassStyle::Held:
+        bassNote(m, c.at(0), c.span(0, p.beats) - 0.05, root, 0.32f, 0.1f);
+        break;
+    case EBassStyle::Quarters:
+        for (int b = 0; b < p.beats; ++b)
+            bassNote(m, c.at(b), c.span(b, 0.8), root, 0.3f, 0.25f);
+        break;
+    case EBassStyle::OffbeatEighths:
+        for (int e = 0; e < 2 * p.beats; ++e)
+            bassNote(m, c.at(e / 2.0), c.span(e / 2.0, 0.35), root + (e % 4 == 3 ? 12 : 0),
+                     e % 2 ? 0.34f : 0.22f, 0.45f);
+        break;
+    case EBassStyle::RollingSixteenths:
+        for (int s = 0; s < 4 * p.beats; ++s)
+            bassNote(m, c.at(s / 4.0), c.span(s / 4.0, 0.1875), root + (s % 8 == 6 ? 12 : 0),
+                     s % 4 == 0 ? 0.22f : 0.3f, 0.3f + 0.3f * float(s % 4 == 2));
+        break;
+    }
+}
+
+void playHarmony(SMix &m, const SBarPlan &p, const SBarClock &c)
+{
+    if (p.chime)
+        chime(m, c.at(0), p.chord[3] + 12, 0.18f);
+    if (p.pad)
+        padChord(m, c.at(0), c.span(0, p.beats), p.chord, 4, p.padBright, 1.0f);
+    if (p.arp) {
+        const int order[8] = {0, 1, 2, 3, 2, 1, 3, 1};
+        for (int s = 0; s < 4 * p.beats; ++s) {
+            const int note = p.chord[order[s % 8]] + 12 + (s >= 8 && s % 3 == 0 ? 12 : 0);
+            pluck(m, c.at(s / 4.0), c.span(s / 4.0, 0.2), note, 0.16f, s % 2 ? 0.5f : -0.5f,
+                  0.3f + 0.5f * p.padBright, 0.45f);
+        }
+    }
+    for (int b = 0; p.stabs && b < p.beats; ++b)
+        for (int v = 1; v < 4; ++v)
+            pluck(m, c.at(b + 0.5), c.span(b + 0.5, 0.3), p.chord[v] + 12, 0.12f, 0.0f, 0.9f, 0.2f);
+}
+
+void playLead(SMix &m, const SBarPlan &p, const SBarClock &c)
+{
+    const float gain = p.section == ESection::Greetings ? 0.16f : 0.18f;
+    for (int e = 0; p.lead && e < 2 * p.beats; ++e) {
+        if (p.lead[e] <= 0)
+            continue;
+        int length = 1;
+        while (e + length < 2 * p.beats && p.lead[e + length] == -1)
+            ++length;
+        const double seconds = c.span(e / 2.0, length / 2.0) - 0.03;
+        leadNote(m, c.at(e / 2.0), seconds, p.lead[e], gain);
+        if (p.leadDoubled)
+            leadNote(m, c.at(e / 2.0), seconds, p.lead[e] + 12, gain * 0.4f);
+    }
+}
+
+}  // namespace
+
+void playBar(SMix &m, int bar, EParts parts)
+{
+    if (bar == kBarCount - 1)
+        return;  // the timeline ends in it; the last chord rings on
+    const SBarPlan p = planBar(bar);
+    const SBarClock c = {barFirstBeat(bar)};
+    const bool rhythm = parts == EParts::Rhythm;
+    for (int b = 0; b < p.beats; ++b)
+        if (onBeat(p.kickBeats, b))
+            kick(m, c.at(b), 0.85f, rhythm);
+    if (rhythm) {
+        playDrums(m, p, c);
+        if (p.bass)
+            playBass(m, p, c);
+        return;
+    }
+    playHarmony(m, p, c);
+    playLead(m, p, c);
+    if (bar == kBarCount - 2)
+        padChord(m, c.at(p.beats), 3.0, p.chord, 4, 0.3f, 0.8f);
+}
+
+std::vector<float> levelCurve(size_t samples)
+{
+    std::vector<float> level(samples, 1.0f);
+    const size_t ramp = size_t(0.02 * kSampleRate);
+    auto sampleOf = [samples](int bar) {
+        const long at = long(std::lround(barTime(bar) * kSampleRate)) - kCodecDelay;
+        return bar >= kBarCount ? samples : std::min(samples, size_t(std::max(0L, at)));
+    };
+    float from = 1.0f;
+    for (int bar = 0; bar < kBarCount; ++bar) {
+        const float to = std::pow(10.0f, planBar(bar).levelDb / 20.0f);
+        const size_t start = bar == 0 ? 0 : sampleOf(bar), end = sampleOf(bar + 1);
+        for (size_t i = start; i < end; ++i)
+            level[i] = i - start < ramp ? from + (to - from) * float(i - start) / float(ramp) : to;
+        from = to;
+    }
+    return level;
+}
