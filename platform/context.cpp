@@ -1,4 +1,6 @@
 // Device contexts, the pixel format and the one GL rendering context.
+#include <cstdio>
+
 #include "platform/layer.h"
 
 namespace {
@@ -62,8 +64,13 @@ HGLRC wglCreateContext(HDC dc)
     if (!window || window->pixelFormat == 0 || context.sdl)
         return nullptr;
     SDL_GLContext created = SDL_GL_CreateContext(window->sdl);
-    if (!created)
+    if (!created) {
+        // Before the demo's own message, which cannot say why.
+        std::fprintf(stderr, "fjolbar: cannot create an OpenGL context on %s: %s\n",
+                     layerDisplayName().c_str(), SDL_GetError());
+        std::fflush(stderr);
         return nullptr;
+    }
     // SDL makes the new context current; WGL leaves that to wglMakeCurrent.
     SDL_GL_MakeCurrent(nullptr, nullptr);
     context.sdl = created;
@@ -119,7 +126,9 @@ BOOL SwapBuffers(HDC dc)
     SLayerWindow *window = layerFindWindow(windowHandle);
     if (!window)
         return FALSE;
-    if (glContext().currentOn == windowHandle) {
+    if (layerWindowGone()) {
+        layerCountFrame();  // the run ends at the next message
+    } else if (glContext().currentOn == windowHandle) {
         layerPresent(window->sdl, window->clientWidth, window->clientHeight);
         layerCountFrame();
         layerFilterNextFrame();

@@ -56,6 +56,17 @@ HWND layerWindowOfDc(HDC dc);
 bool layerVideoReady();
 // True when the environment names a desktop at all (X11 or Wayland).
 bool layerDesktopNamed();
+// "the X display ':0'", for messages.
+std::string layerDisplayName();
+// Called with every window made: an X error about it, once something outside
+// destroyed it, is taken as the window being closed (layerTakeWindowLost)
+// instead of ending the program.
+void layerWatchWindow(SDL_Window *window);
+// True once after the watched window was found destroyed from outside.
+bool layerTakeWindowLost();
+// True when the watched window was destroyed from outside: nothing may be
+// drawn on it any more.
+bool layerWindowGone();
 // True when a dialog can be shown at all.
 bool layerDialogPossible();
 

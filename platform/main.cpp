@@ -1,19 +1,41 @@
-// The program's entry point on this platform: checks for a display, then
-// hands over to the demo's WinMain.
-#include <cstdio>
+// The program's entry point on this platform: finds the data set, then hands
+// over to the demo's WinMain.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <string>
 
 #include "platform/layer.h"
 
+namespace {
+bool holdsData(const std::string &folder)
+{
+    struct stat info;
+    return stat((folder + "data").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Double-clicked, or started as build/fjolbar from the top: the data set is
+// beside the program, not in the working folder. Before the static objects,
+// which read it as they are built.
+struct SDataBesideProgram {
+    SDataBesideProgram()
+    {
+        char program[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+        if (holdsData("") || length <= 0)
+            return;
+        std::string folder(program, static_cast<size_t>(length));
+        folder.erase(folder.find_last_of('/') + 1);
+        if (holdsData(folder) && chdir(folder.c_str()) != 0)
+            return;  // then the demo reports each file it cannot read
+    }
+};
+__attribute__((init_priority(101))) SDataBesideProgram g_dataBesideProgram;
+}  // namespace
+
 int main(int argc, char **argv)
 {
-    if (!layerDesktopNamed()) {
-        // The demo still starts, so that its own start-up reports the failure;
-        // this line says why.
-        std::fprintf(stderr,
-                     "fjolbar: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
-        std::fflush(stderr);
-    }
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

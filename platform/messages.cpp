@@ -168,6 +168,9 @@ BOOL PeekMessageA(MSG *msg, HWND, UINT filterMin, UINT filterMax, UINT removeMsg
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event);
+        // Destroyed from outside: ends the run as a close from the window manager.
+        if (layerTakeWindowLost() && layerWindow().handle)
+            layerPost(layerWindow().handle, WM_CLOSE, 0, 0);
         if (takePosted(msg, filterMin, filterMax, remove))
             return TRUE;
     }

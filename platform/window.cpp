@@ -1,5 +1,6 @@
 // Window classes and the one window: creation, showing, destruction and the
 // default window procedure.
+#include <cstdio>
 #include <map>
 
 #include "platform/layer.h"
@@ -138,8 +139,14 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     }
     SDL_Window *sdl = SDL_CreateWindow(windowName ? windowName : "", x, y, windowWidth,
                                        windowHeight, flags);
-    if (!sdl)
+    if (!sdl) {
+        // No GLX, for one: Win32 would say nothing here, so the cause is told.
+        std::fprintf(stderr, "fjolbar: cannot open an OpenGL window on %s: %s\n", layerDisplayName().c_str(),
+                     SDL_GetError());
+        std::fflush(stderr);
         return nullptr;
+    }
+    layerWatchWindow(sdl);
 
     window.handle = newHandle();
     window.sdl = sdl;

@@ -4,15 +4,43 @@
 # this process and of ffmpeg). Then proof that frames --at skips drawing are
 # the frames a run that draws everything writes.
 # usage: capture_bench.sh [CAPTURE] [MODE...]   (run in the build folder)
-#   modes: at-end at-spread video lossless frames stop   (default: all but lossless)
+#   modes: at-end at-spread video lossless frames stop stop-large sheet
+#   (default: all but lossless)
 set -uo pipefail
 capture="${1:-./fjolbar-capture}"
 shift $(( $# >= 1 ? 1 : 0 ))
 modes=("$@")
-[ ${#modes[@]} -gt 0 ] || modes=(at-end at-spread video frames stop)
+[ ${#modes[@]} -gt 0 ] || modes=(at-end at-spread video frames stop stop-large sheet)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-timeline=149.8
+timeline_h="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/app/timeline.h"
+
+# moment NAME: a moment of the timeline, in seconds, from its one list
+moment() {
+  sed -n "s/.*X($1, \([0-9.]*\)).*/\1/p" "$timeline_h"
+}
+timeline=$(moment kTimelineEnd)
+# Just before the end, and the middle of every scene.
+near_end=$(awk -v e="$timeline" 'BEGIN { print e - 0.3 }')
+scenes=$(for m in kIntroStart kSpheresStart kTunnelStart kBarrelsStart kGreetingsStart kRoomStart kTimelineEnd; do
+  moment "$m"; done | awk 'NR > 1 { printf "%s%g", sep, (last + $1) / 2; sep = "," } { last = $1 }')
+
+# stop_after SECONDS ARGS...: Ctrl-C after that long; how long until the program ended
+stop_after() {
+  local wait="$1"
+  shift
+  "$capture" "$@" >/dev/null 2>"$work/err" &
+  local pid=$!
+  sleep "$wait"
+  local start end
+  start=$(date +%s.%N)
+  kill -INT "$pid"
+  wait "$pid"
+  local status=$?
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" -v st="$status" 'BEGIN { printf "%.2f s from Ctrl-C to the end, status %d\n", e - s, st }'
+  grep interrupted "$work/err" | sed 's/^/    /'
+}
 
 # measure NAME DEMO_SECONDS ARGS...
 measure() {
@@ -34,8 +62,8 @@ measure() {
 
 for mode in "${modes[@]}"; do
   case "$mode" in
-  at-end) measure at-end "$timeline" --at 149.5 --out "$work/at" ;;
-  at-spread) measure at-spread "$timeline" --at 0.5,30,75.25,100,149.5 --out "$work/at" ;;
+  at-end) measure at-end "$timeline" --at "$near_end" --out "$work/at" ;;
+  at-spread) measure at-spread "$timeline" --at "$scenes,$near_end" --out "$work/at" ;;
   video)
     measure video "$timeline" --video "$work/v.mp4"
     echo "    file: $(du -m "$work/v.mp4" | cut -f1) MB"
@@ -47,9 +75,9 @@ for mode in "${modes[@]}"; do
   frames)
     measure frames "$timeline" --frames "$work/all"
     echo "    folder: $(du -sm "$work/all" | cut -f1) MB"
-    "$capture" --at 0.5,30,75.25,100,120,140,149.5 --out "$work/check" 2>/dev/null
+    "$capture" --at "$scenes,$near_end" --out "$work/check" 2>/dev/null
     same=yes
-    for t in 0.5 30 75.25 100 120 140 149.5; do
+    for t in ${scenes//,/ } $near_end; do
       cmp -s "$work/check/$(printf 't%07.3f.png' "$t")" \
              "$work/all/$(printf '%06d.png' "$(awk "BEGIN { printf \"%d\", $t * 60 + 0.5 }")")" || same=no
     done
@@ -57,18 +85,27 @@ for mode in "${modes[@]}"; do
     rm -rf "$work/all" "$work/check" ;;
   stop)
     # Ctrl-C a minute into a video: how long until the file is finished.
-    "$capture" --video "$work/v.mp4" >/dev/null 2>"$work/err" &
-    pid=$!
-    sleep 60
-    start=$(date +%s.%N)
-    kill -INT "$pid"
-    wait "$pid"
-    status=$?
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" -v st="$status" 'BEGIN {
-      printf "stop       %.2f s from Ctrl-C to the end, status %d\n", e - s, st }'
-    grep interrupted "$work/err" | sed 's/^/    /'
+    printf "stop       "
+    stop_after 60 --video "$work/v.mp4"
     rm -f "$work/v.mp4" ;;
+  stop-large)
+    # At the largest size: the pictures in flight are given up, so frames
+    # stop at once; a video still has its last frames encoded.
+    printf "stop-large frames at 7680x7680: "
+    stop_after 20 --frames "$work/big" --size 7680x7680 --until 10
+    printf "stop-large video at 7680x4320:  "
+    stop_after 20 --video "$work/big.mp4" --size 7680x4320 --until 10
+    printf "stop-large video at 1920x1080:  "
+    stop_after 20 --video "$work/hd.mp4" --size 1920x1080 --until 60
+    rm -rf "$work/big" "$work/big.mp4" "$work/hd.mp4" ;;
+  sheet)
+    # A contact sheet of 500 moments holds only its quarter-size cells.
+    times=$(awk -v e="$near_end" 'BEGIN { for (i = 0; i < 500; i++) printf "%s%.3f", (i ? "," : ""), i * e / 499 }')
+    /usr/bin/time -o "$work/rss" -f "%M" "$capture" --at "$times" --out "$work/sheet" --sheet "$work/sheet.png" \
+      2>/dev/null
+    echo "sheet      500 frames: at most $(( $(cat "$work/rss") / 1024 )) MB resident," \
+         "sheet $(ffprobe -v error -show_entries stream=width,height -of csv=s=x:p=0 "$work/sheet.png")"
+    rm -rf "$work/sheet" "$work/sheet.png" ;;
   *) echo "unknown mode $mode"; exit 2 ;;
   esac
 done

@@ -8,7 +8,6 @@ build="$2"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$build" || exit 1
 capture="$build/fjolbar-capture"
-timeout="$(command -v timeout)"  # found now: some cases hide PATH from the capture
 work="$(mktemp -d)"
 pid=""
 cleanup() {
@@ -16,46 +15,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err" | tail -5; exit 1; }
-
-# run ARGS...: the capture's status in $status, its streams in $work/out and $work/err
-run() {
-  "$timeout" -k 5 600 "$capture" "$@" >"$work/out" 2>"$work/err"
-  status=$?
-}
-
-probe() {  # probe FILE STREAM ENTRY: one value from ffprobe
-  ffprobe -v error -select_streams "$2" -show_entries "$3" -of default=nw=1:nk=1 "$1" | head -n 1
-}
-
-# start ARGS...: the capture in the background, pid in $pid
-start() {
-  "$capture" "$@" >"$work/out" 2>"$work/err" &
-  pid=$!
-}
+source "$source_dir/tests/support/script.sh"
 
 # stop_with SIGNAL: sends it and waits; status in $status
 stop_with() {
   kill "-$1" "$pid"
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running 30 s after SIG$1"
-  wait "$pid"
-  status=$?
-  pid=""
+  finish 30
 }
 
-# wait_for TEST...: until the test holds, for at most 60 s
-wait_for() {
-  for _ in $(seq 600); do
-    "$@" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the capture ended before it could be stopped"
-    sleep 0.1
-  done
-  fail "timed out waiting for: $*"
+video_started() {  # ffmpeg has written into the temporary file of v.mp4
+  [ -n "$(find "$work" -maxdepth 1 -name '.v.mp4.*' -size +0)" ]
 }
 
 pixels_equal() {  # pixels_equal A B: same size and every pixel the same
@@ -64,20 +33,24 @@ pixels_equal() {  # pixels_equal A B: same size and every pixel the same
 
 case "$case_name" in
 help)
-  run --help
+  run "$capture" --help
   [ "$status" = 0 ] || fail "--help ended with status $status"
   [ -s "$work/err" ] && fail "--help wrote to stderr"
-  for option in --video --lossless --frames --at --out --sheet --until --fps --size --verbose --help; do
-    grep -q -- "$option" "$work/out" || fail "--help does not mention $option"
-    grep -q -- "fjolbar-capture.*$option\|$option.*fjolbar-capture\|^| \`$option" "$source_dir/README.md" ||
+  # The README's table lists exactly the options of --help, with the same values.
+  sed -n 's/^  \(--[a-z]*\( [^ ]\+\)\?\)  .*/\1/p' "$work/out" >"$work/help"
+  sed -n 's/^| `\(--[^`]*\)` |.*/\1/p' "$source_dir/README.md" >"$work/readme"
+  [ -s "$work/help" ] || fail "no options in --help"
+  diff "$work/help" "$work/readme" >"$work/diff" || fail "README and --help differ: $(cat "$work/diff")"
+  while read -r option _; do
+    grep -q "^| \`$option[ \`].*| \`./fjolbar-capture .*$option" "$source_dir/README.md" ||
       fail "the README has no example of $option"
-  done
-  run --fps 29.97 --video x.mp4
+  done <"$work/help"
+  run "$capture" --fps 29.97 --video x.mp4
   [ "$status" = 2 ] || fail "a bad option ended with status $status"
   grep -q "60000/1001" "$work/err" || fail "no hint at the ratio form"
   ;;
-mp4)
-  run --video "$work/a.mp4" --until 3 --size 640x360
+video)
+  run "$capture" --video "$work/a.mp4" --until 3 --size 640x360
   [ "$status" = 0 ] || fail "status $status"
   [ -s "$work/out" ] && fail "the demo's JPEG report reached stdout: $(head -n 2 "$work/out")"
   grep -q "wrote $work/a.mp4 (181 frames" "$work/err" || fail "no summary"
@@ -94,14 +67,14 @@ mp4)
   moov=$(grep -obUa moov "$work/a.mp4" | head -n 1 | cut -d: -f1)
   mdat=$(grep -obUa mdat "$work/a.mp4" | head -n 1 | cut -d: -f1)
   [ -n "$moov" ] && [ -n "$mdat" ] && [ "$moov" -lt "$mdat" ] || fail "moov at $moov is not before mdat at $mdat"
-  run --at 0.1 --out "$work/v" --verbose
+  run "$capture" --at 0.1 --out "$work/v" --verbose
   [ "$status" = 0 ] || fail "status $status"
   grep -q "^Loading data/backgrounds/loading.jpg" "$work/out" || fail "--verbose hides the JPEG report"
   grep -q "where the time went" "$work/err" || fail "--verbose gives no times"
   ;;
 lossless)
   # One run writes the archive and every frame: they must be the same pixels.
-  run --video "$work/a.mkv" --lossless --frames "$work/f" --until 1
+  run "$capture" --video "$work/a.mkv" --lossless --frames "$work/f" --until 1
   [ "$status" = 0 ] || fail "status $status"
   [ "$(probe "$work/a.mkv" v:0 stream=codec_name)" = ffv1 ] || fail "not FFV1"
   [ "$(probe "$work/a.mkv" a:0 stream=codec_name)" = flac ] || fail "not FLAC"
@@ -113,23 +86,23 @@ lossless)
   done
   ;;
 frames)
-  run --frames "$work/f" --until 0.5 --fps 30000/1001
+  run "$capture" --frames "$work/f" --until 0.5 --fps 30000/1001
   [ "$status" = 0 ] || fail "status $status"
   # 14 x 1001 / 30000 = 0.467 s; frame 15 would be 0.5005 s.
   [ "$(ls -A "$work/f" | tr '\n' ' ')" = "$(printf '%06d.png ' $(seq 0 14))" ] ||
     fail "unexpected files: $(ls -A "$work/f" | tr '\n' ' ')"
   [ "$(identify -format '%w %h' "$work/f/000012.png")" = "800 600" ] || fail "not 800 x 600"
-  run --at 0.4004 --fps 30000/1001 --out "$work/at"
+  run "$capture" --at 0.4004 --fps 30000/1001 --out "$work/at"
   [ "$status" = 0 ] || fail "status $status"
   cmp -s "$work/at/t000.400.png" "$work/f/000012.png" || fail "--at 0.4004 is not frame 12"
   ;;
 skipped)
   # Frames --at does not need are not drawn; the ones it writes must be the
   # very frames a run that draws everything writes, in every scene.
-  run --frames "$work/all" --fps 2 --until 147
+  run "$capture" --frames "$work/all" --fps 2 --until 147
   [ "$status" = 0 ] || fail "status $status"
   times="12,30,50,75,95,110,125,140,146.5"
-  run --at "$times" --fps 2 --out "$work/at"
+  run "$capture" --at "$times" --fps 2 --out "$work/at"
   [ "$status" = 0 ] || fail "status $status"
   for t in ${times//,/ }; do
     at=$(printf 't%07.3f.png' "$t")
@@ -138,7 +111,7 @@ skipped)
   done
   ;;
 size)
-  run --at 12 --size 640x360 --out "$work/s"
+  run "$capture" --at 12 --size 640x360 --out "$work/s"
   [ "$status" = 0 ] || fail "status $status"
   picture="$work/s/t012.000.png"
   [ "$(identify -format '%w %h' "$picture")" = "640 360" ] || fail "not 640 x 360"
@@ -150,32 +123,27 @@ size)
   done
   ;;
 interrupt)
-  start --video "$work/v.mp4" --until 60
-  wait_for test -s "$work/v.mp4"
+  start "$capture" --video "$work/v.mp4" --until 60
+  # The video is made under a temporary name beside its own.
+  wait_for video_started
   sleep 1
   stop_with INT
   [ "$status" = 130 ] || fail "Ctrl-C ended it with status $status, not 130"
   grep -q "interrupted" "$work/err" || fail "it does not say it was interrupted"
   grep -q "holds the .* frames captured so far" "$work/err" || fail "it does not say what the video holds"
-  ffmpeg -v error -i "$work/v.mp4" -f null - 2>"$work/decode" || fail "the video does not decode"
-  [ -s "$work/decode" ] && fail "decoding the video complains: $(head -n 2 "$work/decode")"
   said=$(sed -n 's/.*holds the \([0-9]*\) frames.*/\1/p' "$work/err")
-  decoded=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
-            -of default=nw=1:nk=1 "$work/v.mp4")
-  [ "$said" -ge 1 ] && [ "$decoded" = "$said" ] || fail "it says $said frames, the video has $decoded"
+  [ "$said" -ge 1 ] || fail "it says the video holds $said frames"
+  playable "$work/v.mp4" "$said"
 
-  start --frames "$work/f" --until 60
+  start "$capture" --frames "$work/f" --until 60
   wait_for test -e "$work/f/000010.png"
   stop_with TERM
   [ "$status" = 143 ] || fail "SIGTERM ended it with status $status, not 143"
-  count=$(ls "$work/f" | wc -l)
-  [ "$(ls -A "$work/f" | tr '\n' ' ')" = "$(printf '%06d.png ' $(seq 0 $((count - 1))))" ] ||
-    fail "not frames 0 to $((count - 1)) alone: $(ls -A "$work/f" | grep -v '^[0-9]*\.png$' | head -n 3)"
-  identify "$work"/f/*.png >/dev/null 2>&1 || fail "a frame does not decode"
+  frames_run "$work/f"
   ;;
 failures)
   mkdir "$work/nobin"
-  PATH="$work/nobin" run --video "$work/x.mp4" --until 1
+  PATH="$work/nobin" run "$capture" --video "$work/x.mp4" --until 1
   [ "$status" = 1 ] || fail "no ffmpeg: status $status"
   [ "$(wc -l <"$work/err")" = 1 ] && grep -q "Debian package ffmpeg" "$work/err" || fail "no ffmpeg: not one clear line"
   [ -e "$work/x.mp4" ] && fail "no ffmpeg: a file was written"
@@ -185,15 +153,15 @@ failures)
   printf '#!/bin/sh\nhead -c 6000000 >/dev/null\necho "x.mp4: No space left on device" >&2\nexit 1\n' \
     >"$work/fakebin/ffmpeg"
   chmod +x "$work/fakebin/ffmpeg"
-  PATH="$work/fakebin:$PATH" run --video "$work/x.mp4" --until 20
+  PATH="$work/fakebin:$PATH" run "$capture" --video "$work/x.mp4" --until 20
   [ "$status" = 1 ] || fail "failing ffmpeg: status $status"
   grep -q "No space left on device" "$work/err" || fail "failing ffmpeg: its error is not passed on"
   grep -q "wrote" "$work/err" && fail "failing ffmpeg: reported as written"
 
-  run --frames /dev/null/frames --until 1
+  run "$capture" --frames /dev/null/frames --until 1
   [ "$status" = 1 ] || fail "unwritable folder: status $status"
   grep -q "cannot create the folder /dev/null" "$work/err" || fail "unwritable folder: unclear"
-  run --video "$work/missing/x.mp4"
+  run "$capture" --video "$work/missing/x.mp4"
   [ "$status" = 1 ] || fail "missing folder: status $status"
   grep -q "cannot write in the folder $work/missing" "$work/err" || fail "missing folder: unclear"
   ;;

@@ -1,13 +1,22 @@
 // fjolbar-capture's command line and its choice of frames.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/timeline.h"
 #include "tools/capture/options.h"
 #include "tools/capture/plan.h"
 
 namespace {
+std::string seconds(double t)
+{
+    std::ostringstream text;
+    text << t;
+    return text.str();
+}
+
 bool parse(std::vector<std::string> args, SCaptureOptions &options, std::string &error)
 {
     args.insert(args.begin(), "fjolbar-capture");
@@ -49,6 +58,28 @@ TEST(CaptureOptions, Accepted)
     EXPECT_EQ(l.width, 800);
 
     EXPECT_TRUE(parsed({"--help"}).help);
+
+    // --name=value is the same as --name value; a name may start with '-'.
+    SCaptureOptions j =
+        parsed({"--at=30", "--video=-dash.mp4", "--frames", "f", "--overwrite", "--data", "d"});
+    EXPECT_EQ(j.times, std::vector<double>{30.0});
+    EXPECT_EQ(j.videoPath, "-dash.mp4");
+    EXPECT_TRUE(j.overwrite);
+    EXPECT_EQ(j.dataDir, "d");
+}
+
+// The container follows the file's name.
+TEST(CaptureOptions, ContainerFromTheName)
+{
+    const struct {
+        const char *name;
+        EContainer container;
+    } cases[] = {{"a.mp4", EContainer::kMp4},
+                 {"b.MOV", EContainer::kMov},
+                 {"c.mkv", EContainer::kMatroska},
+                 {"dir.mkv/d.mp4", EContainer::kMp4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(parsed({"--video", c.name}).container, c.container) << c.name;
 }
 
 TEST(CaptureOptions, FrameRatesAreExactRatios)
@@ -92,6 +123,13 @@ TEST(CaptureOptions, Refused)
         {"--at", "1", "--size", "-640x480"},
         {"--video", "v.mp4", "--size", "1921x1080"},
         {"--at", "1", "--bogus", "2"},
+        {"--video", "x.webm"},
+        {"--video", "noext"},
+        {"--video", ".mp4"},
+        {"--video", "plain.mkv", "--lossless=yes"},
+        {"--frames", ""},
+        {"--at", "1", "--overwrite"},
+        {"--at", seconds(kTimelineEnd + 0.01)},
         {"--sheet", "s.png", "--video", "v.mp4"},
         {"--at", "1", "--lossless"},
         {"--video", "v.mp4", "--lossless"},
@@ -107,6 +145,19 @@ TEST(CaptureOptions, Refused)
     }
 }
 
+// What the user typed wrong is named, not blamed on a missing value.
+TEST(CaptureOptions, UnknownOptionsAreNamed)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--at", "1", "--bogus"}, {"--at", "1", "stray"}, {"--at", "1", "-x"}, {"--bogus=1", "--at", "1"}};
+    for (const auto &args : cases) {
+        SCaptureOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error));
+        EXPECT_EQ(error.find("unknown option '" + args[args[0] == "--at" ? 2 : 0] + "'"), 0u) << error;
+    }
+}
+
 TEST(FramePlan, TimesTakeTheirNearestFrame)
 {
     const CFramePlan plan(parsed({"--at", "0.5,0.52,1.0,2.0", "--fps", "30"}));
@@ -117,8 +168,18 @@ TEST(FramePlan, TimesTakeTheirNearestFrame)
     EXPECT_TRUE(plan.wanted(16));
     EXPECT_FALSE(plan.wanted(17));
     EXPECT_FALSE(plan.wanted(0));
-    EXPECT_EQ(plan.timesAt(30), std::vector<size_t>{2});
-    EXPECT_TRUE(plan.timesAt(31).empty());
+    ASSERT_EQ(plan.stills().size(), 4u);
+    EXPECT_EQ(plan.stills()[2].frame, 30);
+}
+
+// Times that fall on one frame make one still, named after the first.
+TEST(FramePlan, TimesOnOneFrameShareIt)
+{
+    const CFramePlan plan(parsed({"--at", "30,30.0001,30.005,30.01"}));
+    ASSERT_EQ(plan.stills().size(), 2u);
+    EXPECT_EQ(plan.stills()[0].frame, 1800);
+    EXPECT_EQ(plan.stills()[0].times, (std::vector<double>{30.0, 30.0001, 30.005}));
+    EXPECT_EQ(plan.stills()[1].frame, 1801);
 }
 
 // Frame k at k * den / num: the broadcast rate's frame 8980 at 149.816 s.
@@ -138,7 +199,7 @@ TEST(FramePlan, FramesAreNumberedAtTheExactRate)
 // near the end keeps every frame around it drawn until the demo stops.
 TEST(FramePlan, TimesAtTheEndRunToTheTimelinesLastFrame)
 {
-    const CFramePlan plan(parsed({"--at", "10,150"}));
+    const CFramePlan plan(parsed({"--at", "10," + seconds(kTimelineEnd)}));
     EXPECT_EQ(plan.lastFrame(), CFramePlan::kToTheEnd);
     EXPECT_FALSE(plan.wanted(8900));
     EXPECT_TRUE(plan.wanted(8987));

@@ -55,7 +55,7 @@ std::vector<T> decode(const std::vector<std::string> &argv)
     CChildProcess ffmpeg;
     std::string error;
     std::vector<T> data;
-    if (!ffmpeg.start(argv, CChildProcess::kFromStdout, error)) {
+    if (!ffmpeg.start(argv, CChildProcess::EPipe::kFromStdout, error)) {
         ADD_FAILURE() << error;
         return data;
     }
@@ -96,10 +96,10 @@ TEST_F(VideoSync, FlashesLieOnTheirDrumHitsInTheWrittenFile)
 
     CChildProcess capture;
     std::string error;
-    ASSERT_TRUE(capture.start({FJOLBAR_CAPTURE, "--video", video(), "--until", std::to_string(until),
-                               "--fps", std::to_string(kFps), "--size",
+    ASSERT_TRUE(capture.start({FJOLBAR_CAPTURE, "--video", video(), "--until", std::to_string(until), "--fps",
+                               std::to_string(kFps), "--size",
                                std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-                              CChildProcess::kNoPipe, error))
+                              CChildProcess::EPipe::kNoPipe, error))
         << error;
     ASSERT_TRUE(capture.finish()) << capture.lastErrorLine();
 

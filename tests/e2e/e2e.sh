@@ -17,28 +17,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-start_xvfb() {  # start_xvfb WIDTHxHEIGHT
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-  done
-  fail "no Xvfb"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
 start_demo() {
   ./fjolbar >"$work/out" 2>"$work/err" &
   demo_pid=$!
-  window=$(timeout 30 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+  demo_window
 }
 
 # wait_exit SECONDS: the demo's exit status, or fail when it does not end

@@ -62,7 +62,7 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     int data[2] = {-1, -1};
     int errors[2] = {-1, -1};
     int execStatus[2] = {-1, -1};  // closed by a successful exec
-    if ((pipe != kNoPipe && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0 ||
+    if ((pipe != EPipe::kNoPipe && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0 ||
         pipe2(execStatus, O_CLOEXEC) != 0) {
         error = std::strerror(errno);
         for (int *fds : {data, errors, execStatus})
@@ -84,9 +84,10 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
         signal(SIGPIPE, SIG_DFL);
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
-        if (pipe == kToStdin)
+        signal(SIGHUP, SIG_DFL);
+        if (pipe == EPipe::kToStdin)
             dup2(data[0], STDIN_FILENO);
-        if (pipe == kFromStdout)
+        if (pipe == EPipe::kFromStdout)
             dup2(data[1], STDOUT_FILENO);
         dup2(errors[1], STDERR_FILENO);
         execvp(args[0], args.data());
@@ -96,13 +97,13 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     }
     closeIfOpen(errors[1]);
     closeIfOpen(execStatus[1]);
-    if (pipe == kToStdin) {
+    if (pipe == EPipe::kToStdin) {
         closeIfOpen(data[0]);
         pipeFd = data[1];
         // A frame is 2 MB: a larger pipe wakes the reader a few times a
         // frame instead of thirty. Only a hint; the default still works.
         fcntl(pipeFd, F_SETPIPE_SZ, kPipeBytes);
-    } else if (pipe == kFromStdout) {
+    } else if (pipe == EPipe::kFromStdout) {
         closeIfOpen(data[1]);
         pipeFd = data[0];
     }
@@ -197,9 +198,25 @@ bool CChildProcess::finish()
         waited = waitpid(pid, &status, 0);
     while (waited < 0 && errno == EINTR);
     pid = -1;
+    waitStatus = waited > 0 ? status : -1;
     if (errorReader.joinable())
         errorReader.join();
     return waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool CChildProcess::exitedWith(int status) const
+{
+    return waitStatus != -1 && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == status;
+}
+
+std::string CChildProcess::howItEnded() const
+{
+    if (waitStatus == -1)
+        return "could not be waited for";
+    if (WIFSIGNALED(waitStatus))
+        return "was killed by signal " + std::to_string(WTERMSIG(waitStatus)) + " (" +
+               strsignal(WTERMSIG(waitStatus)) + ")";
+    return "exited with status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
 std::string CChildProcess::lastErrorLine() const

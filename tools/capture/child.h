@@ -21,7 +21,7 @@ public:
     CChildProcess(const CChildProcess &) = delete;
     CChildProcess &operator=(const CChildProcess &) = delete;
 
-    enum EPipe { kNoPipe, kToStdin, kFromStdout };
+    enum class EPipe { kNoPipe, kToStdin, kFromStdout };
     // False with a message in `error` when the program could not be started.
     // The child runs in a process group of its own, so a Ctrl-C at the
     // terminal reaches only this program, which then decides what to do.
@@ -35,6 +35,10 @@ public:
 
     // Closes the pipe and waits. True when the child exited with status 0.
     bool finish();
+    // How it ended, once it has finished: "exited with status 1", "was
+    // killed by signal 9 (Killed)".
+    std::string howItEnded() const;
+    bool exitedWith(int status) const;
     // The last line the child wrote to its error stream, once it has finished.
     std::string lastErrorLine() const;
     bool running() const { return pid > 0; }
@@ -43,6 +47,7 @@ private:
     void collectErrors(int fd);
 
     pid_t pid = -1;
+    int waitStatus = -1;
     int pipeFd = -1;
     std::thread errorReader;
     mutable std::mutex errorLock;

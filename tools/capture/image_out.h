@@ -3,8 +3,8 @@
 // a stopped capture never leaves half a picture behind.
 #pragma once
 
+#include <atomic>
 #include <string>
-#include <vector>
 
 class CPictureScaler;
 
@@ -12,9 +12,12 @@ class CPictureScaler;
 enum class EPngCompression { kFast, kSmall };
 
 // Upright, as the frame is, or scaled to the scaler's size when one is given.
+// `cancel` (may be null), once set, stops the work and leaves no file. False
+// with "PATH: reason" in `error`.
 bool writeFramePng(const std::string &path, const unsigned char *rgba, int width, int height,
-                   const CPictureScaler *scaler, EPngCompression compression);
+                   const CPictureScaler *scaler, EPngCompression compression, const std::atomic<bool> *cancel,
+                   std::string &error);
 
-// Several frames, each scaled down by `shrink`, side by side in rows of `columns`.
-bool writeContactSheet(const std::string &path, const std::vector<std::vector<unsigned char>> &frames,
-                       int width, int height, int shrink, int columns);
+// RGB, top row first.
+bool writeRgbPng(const std::string &path, const unsigned char *rgb, int width, int height,
+                 EPngCompression compression, std::string &error);

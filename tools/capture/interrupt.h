@@ -1,6 +1,7 @@
-// Ctrl-C and SIGTERM, taken by the capture itself rather than by SDL (which
-// would close the demo's window as if the user had), so that it can finish
-// what it has written and say so. A second signal ends the program at once.
+// Ctrl-C, SIGTERM and SIGHUP, taken by the capture itself rather than by SDL
+// (which would close the demo's window as if the user had), so that it can
+// finish what it has written and say so. The first signal counts; a second
+// one, while that clean stop is under way, is absorbed.
 #pragma once
 
 void installInterruptHandlers();

@@ -4,17 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// The timeline's last frame is the first after this time; the demo decides
+#include "app/timeline.h"
+
+// The timeline's last frame is the first after its end; the demo decides
 // which in its own float arithmetic, so the frames around it are all drawn
 // when a time asked for lies there.
-const double kTimelineEnd = 149.8;
-}  // namespace
-
 CFramePlan::CFramePlan(const SCaptureOptions &options) : rate(options.rate)
 {
-    for (double t : options.times)
-        atFrames.push_back(nearestFrame(t));
+    for (double t : options.times) {
+        const long long frame = nearestFrame(t);
+        if (stillFrames.empty() || stillFrames.back().frame != frame)
+            stillFrames.push_back({frame, {}});
+        stillFrames.back().times.push_back(t);
+    }
     endGuard = static_cast<long long>(std::floor(kTimelineEnd * rate.num / rate.den)) - 1;
     if (!options.videoPath.empty() || !options.framesDir.empty())
         lastEvery = options.until < 0.0
@@ -22,7 +24,7 @@ CFramePlan::CFramePlan(const SCaptureOptions &options) : rate(options.rate)
                         : static_cast<long long>(std::floor(options.until * rate.num / rate.den + 1e-9));
     if (lastEvery != -1 && lastEvery != kToTheEnd && lastEvery >= endGuard)
         lastEvery = kToTheEnd;
-    const long long lastAt = atFrames.empty() ? -1 : atFrames.back();
+    const long long lastAt = stillFrames.empty() ? -1 : stillFrames.back().frame;
     if (lastEvery == kToTheEnd || lastAt >= endGuard)
         last = kToTheEnd;
     else
@@ -43,18 +45,10 @@ bool CFramePlan::wanted(long long frame) const
 {
     if (takesEvery(frame))
         return true;
-    if (!atFrames.empty() && atFrames.back() >= endGuard && frame >= endGuard)
+    if (!stillFrames.empty() && stillFrames.back().frame >= endGuard && frame >= endGuard)
         return true;
-    return std::binary_search(atFrames.begin(), atFrames.end(), frame);
-}
-
-std::vector<size_t> CFramePlan::timesAt(long long frame) const
-{
-    std::vector<size_t> indices;
-    for (size_t i = 0; i < atFrames.size(); ++i)
-        if (atFrames[i] == frame)
-            indices.push_back(i);
-    return indices;
+    return std::any_of(stillFrames.begin(), stillFrames.end(),
+                       [frame](const SStill &still) { return still.frame == frame; });
 }
 
 long long CFramePlan::expectedFrames() const

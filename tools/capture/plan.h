@@ -6,6 +6,13 @@
 
 #include "tools/capture/options.h"
 
+// The --at times that fall on one frame: that frame is written once, named
+// after the first of them.
+struct SStill {
+    long long frame;
+    std::vector<double> times;  // ascending
+};
+
 class CFramePlan {
 public:
     explicit CFramePlan(const SCaptureOptions &options);
@@ -18,8 +25,8 @@ public:
     bool takesEvery(long long frame) const;
     // Must frame k be drawn at all?
     bool wanted(long long frame) const;
-    // The --at times (their indices) whose nearest frame is k.
-    std::vector<size_t> timesAt(long long frame) const;
+    // The stills, by ascending frame.
+    const std::vector<SStill> &stills() const { return stillFrames; }
     // The last frame the capture needs, or kToTheEnd.
     long long lastFrame() const { return last; }
     // How many frames the run will draw or pass over: for progress.
@@ -30,7 +37,7 @@ public:
 
 private:
     SFrameRate rate;
-    std::vector<long long> atFrames;  // nearest frame of each --at time, ascending
+    std::vector<SStill> stillFrames;
     long long lastEvery = -1;
     long long endGuard;  // from here on every frame may be the timeline's last
     long long last;

@@ -10,6 +10,9 @@
 #include <cstring>
 
 namespace {
+// How often a wait for room looks at whether the capture was stopped.
+const auto kStopPoll = std::chrono::milliseconds(50);
+
 double threadCpuSeconds()
 {
     timespec now;
@@ -40,14 +43,17 @@ CPngPool::~CPngPool()
         worker.join();
 }
 
-bool CPngPool::submit(const unsigned char *rgba, const std::string &path)
+bool CPngPool::submit(const unsigned char *rgba, const std::string &path, FDone done,
+                      const std::function<bool()> &stopAsked)
 {
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [this] { return queue.size() < capacity || !failed.empty(); });
+    while (queue.size() >= capacity) {
+        if (stopAsked())
+            return false;
+        changed.wait_for(hold, kStopPoll);
+    }
     waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!failed.empty())
-        return false;
     SJob job;
     if (!spare.empty()) {
         job.rgba = std::move(spare.back());
@@ -58,6 +64,7 @@ bool CPngPool::submit(const unsigned char *rgba, const std::string &path)
     job.rgba.resize(bytes);
     std::memcpy(job.rgba.data(), rgba, bytes);
     job.path = path;
+    job.done = std::move(done);
     hold.lock();
     queue.push_back(std::move(job));
     changed.notify_all();
@@ -66,11 +73,11 @@ bool CPngPool::submit(const unsigned char *rgba, const std::string &path)
 
 void CPngPool::work()
 {
-    // Ctrl-C and SIGTERM are the main thread's to take.
+    // The capture's stop signals are the main thread's to take.
     sigset_t stops;
     sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, signal);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
@@ -82,29 +89,36 @@ void CPngPool::work()
         ++busy;
         hold.unlock();
         const double start = threadCpuSeconds();
-        const bool ok = writeFramePng(job.path, job.rgba.data(), width, height, scaler, compression);
+        std::string error;
+        const bool ok =
+            writeFramePng(job.path, job.rgba.data(), width, height, scaler, compression, &cancelled, error);
         const double spent = threadCpuSeconds() - start;
+        job.done(ok, cancelled ? std::string() : error);
         hold.lock();
         encodeCpu += spent;
         --busy;
-        if (!ok && failed.empty())
-            failed = job.path;
         spare.push_back(std::move(job.rgba));
         changed.notify_all();
     }
 }
 
-bool CPngPool::finish()
+void CPngPool::cancel()
+{
+    cancelled = true;
+    std::deque<SJob> dropped;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        dropped.swap(queue);
+    }
+    changed.notify_all();
+    for (SJob &job : dropped)
+        job.done(false, std::string());
+}
+
+void CPngPool::finish()
 {
     std::unique_lock<std::mutex> hold(lock);
     changed.wait(hold, [this] { return queue.empty() && busy == 0; });
-    return failed.empty();
-}
-
-std::string CPngPool::failedPath() const
-{
-    std::lock_guard<std::mutex> hold(lock);
-    return failed;
 }
 
 double CPngPool::encodeSeconds() const

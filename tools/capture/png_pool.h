@@ -1,10 +1,12 @@
 // Frames written as PNG files on worker threads, so that encoding runs beside
-// the drawing. The queue is short, so memory stays small and a stop never
-// waits on more than a few files.
+// the drawing. The queue is short, so memory stays small, and a stop cancels
+// what is queued and what is being written, so it never waits on big files.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,19 +18,26 @@ class CPictureScaler;
 
 class CPngPool {
 public:
+    // Called on a worker thread once a file is written (true) or not (false,
+    // with "PATH: reason", or an empty reason when it was cancelled).
+    using FDone = std::function<void(bool written, const std::string &error)>;
+
     // scaler: null to write frames at their own size.
     CPngPool(int width, int height, const CPictureScaler *scaler, EPngCompression compression);
     ~CPngPool();
     CPngPool(const CPngPool &) = delete;
     CPngPool &operator=(const CPngPool &) = delete;
 
-    // Copies the frame (RGBA, bottom row first) into the queue; waits while
-    // the queue is full. False once a file could not be written.
-    bool submit(const unsigned char *rgba, const std::string &path);
-    // Waits until every queued file is written; true when all were.
-    bool finish();
-    // The first file that could not be written, if any.
-    std::string failedPath() const;
+    // Copies the frame (RGBA, bottom row first) into the queue, waiting while
+    // the queue is full; false, with nothing queued, when `stopAsked` turns
+    // true while it waits.
+    bool submit(const unsigned char *rgba, const std::string &path, FDone done,
+                const std::function<bool()> &stopAsked);
+    // Drops what is queued and stops the files being written; no file is
+    // left of them.
+    void cancel();
+    // Waits until every queued file is done.
+    void finish();
 
     // Time spent encoding (CPU seconds of the workers) and waiting for room.
     double encodeSeconds() const;
@@ -39,6 +48,7 @@ private:
     struct SJob {
         std::vector<unsigned char> rgba;
         std::string path;
+        FDone done;
     };
     void work();
 
@@ -53,7 +63,7 @@ private:
     std::vector<std::vector<unsigned char>> spare;
     int busy = 0;
     bool stopping = false;
-    std::string failed;
+    std::atomic<bool> cancelled{false};
     double encodeCpu = 0.0;
     double waited = 0.0;
     std::vector<std::thread> workers;

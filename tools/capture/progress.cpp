@@ -59,11 +59,13 @@ void CProgress::print(long long frame, double seconds)
     const double fps = seconds > 0.0 ? done / seconds : 0.0;
     const double left = fps > 0.0 ? (total - done) / fps : 0.0;
     const double demoTime = static_cast<double>(frame) * rate.den / rate.num;
+    if (silent)
+        return;
     std::fprintf(out, "%sfjolbar-capture: frame %lld of %lld, demo %.1f s, %.1f fps, %.2fx real time, %s left%s",
                  terminal ? "\r" : "", done, total, demoTime, fps, speed(), formatDuration(left).c_str(),
                  terminal ? "\033[K" : "\n");
-    std::fflush(out);
-    lineOpen = terminal;
+    silent = std::fflush(out) != 0 || std::ferror(out) != 0;
+    lineOpen = terminal && !silent;
 }
 
 void CProgress::finish()

@@ -31,6 +31,7 @@ private:
     bool terminal;
     bool started = false;
     bool lineOpen = false;
+    bool silent = false;  // the stream went away (a closed pipe): no more progress
     long long done = 0;
     Clock::time_point first;
     Clock::time_point lastPrint;

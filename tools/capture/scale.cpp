@@ -57,14 +57,18 @@ CPictureScaler::CPictureScaler(int sourceW, int sourceH, int w, int h)
 {
 }
 
-void CPictureScaler::scale(const unsigned char *rgba, unsigned char *rgb) const
+bool CPictureScaler::scale(const unsigned char *rgba, unsigned char *rgb,
+                           const std::atomic<bool> *cancel) const
 {
+    auto stopped = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     std::memset(rgb, 0, static_cast<size_t>(width) * height * 3);
     if (box.width <= 0 || box.height <= 0)
-        return;
+        return true;
     // Across first, into source rows now top first; edges repeat their pixel.
     std::vector<float> rows(static_cast<size_t>(sourceHeight) * box.width * 3);
     for (int y = 0; y < sourceHeight; ++y) {
+        if (stopped())
+            return false;
         const unsigned char *src = rgba + static_cast<size_t>(sourceHeight - 1 - y) * sourceWidth * 4;
         float *dst = &rows[static_cast<size_t>(y) * box.width * 3];
         for (int x = 0; x < box.width; ++x) {
@@ -82,6 +86,8 @@ void CPictureScaler::scale(const unsigned char *rgba, unsigned char *rgb) const
     // Then down, into the box.
     std::vector<float> line(static_cast<size_t>(box.width) * 3);
     for (int y = 0; y < box.height; ++y) {
+        if (stopped())
+            return false;
         std::fill(line.begin(), line.end(), 0.0f);
         const float *w = &down.weights[static_cast<size_t>(y) * down.taps];
         for (int t = 0; t < down.taps; ++t) {
@@ -94,4 +100,5 @@ void CPictureScaler::scale(const unsigned char *rgba, unsigned char *rgb) const
         for (size_t i = 0; i < line.size(); ++i)
             dst[i] = toByte(line[i]);
     }
+    return true;
 }

@@ -2,6 +2,7 @@
 // lobes), the 4:3 shape kept with black bars where the size's shape differs.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "platform/letterbox.h"
@@ -11,8 +12,9 @@ public:
     CPictureScaler(int sourceWidth, int sourceHeight, int width, int height);
 
     // rgba: the frame as GL reads it, bottom row first; rgb: width x height x 3
-    // bytes, top row first.
-    void scale(const unsigned char *rgba, unsigned char *rgb) const;
+    // bytes, top row first. False when `cancel` (may be null) was set.
+    bool scale(const unsigned char *rgba, unsigned char *rgb,
+               const std::atomic<bool> *cancel = nullptr) const;
 
     int width;
     int height;

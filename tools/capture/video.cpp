@@ -1,6 +1,7 @@
 // The ffmpeg command line for each kind of video, and frames handed to it.
 #include "tools/capture/video.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "platform/letterbox.h"
@@ -13,6 +14,12 @@ bool fileExists(const std::string &path)
 {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+bool endsWith(const std::string &text, const char *end)
+{
+    const size_t length = std::char_traits<char>::length(end);
+    return text.size() > length && strcasecmp(text.c_str() + text.size() - length, end) == 0;
 }
 
 std::string text(long long value)
@@ -42,6 +49,21 @@ std::string videoFilter(const SVideoSettings &s)
 }
 }  // namespace
 
+bool containerOf(const std::string &path, EContainer &container)
+{
+    const struct {
+        const char *ending;
+        EContainer container;
+    } kEndings[] = {{".mp4", EContainer::kMp4}, {".mov", EContainer::kMov}, {".mkv", EContainer::kMatroska}};
+    for (const auto &e : kEndings) {
+        if (endsWith(path, e.ending)) {
+            container = e.container;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool withAudio)
 {
     std::vector<std::string> a = {kVideoProgram, "-nostdin", "-hide_banner", "-nostats",
@@ -50,8 +72,9 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
                                   "-video_size", text(s.frameWidth) + "x" + text(s.frameHeight),
                                   "-framerate", text(s.rate.num) + "/" + text(s.rate.den),
                                   "-i", "pipe:0"};
+    // "file:" keeps a name that starts with '-' or holds a ':' a plain file.
     if (withAudio)
-        a.insert(a.end(), {"-i", s.audioPath, "-map", "0:v", "-map", "1:a", "-shortest"});
+        a.insert(a.end(), {"-i", "file:" + s.audioPath, "-map", "0:v", "-map", "1:a", "-shortest"});
     const std::string filter = videoFilter(s);
     if (!filter.empty())
         a.insert(a.end(), {"-vf", filter});
@@ -62,7 +85,6 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
                            "-slicecrc", "1", "-pix_fmt", "bgr0"});
         if (withAudio)
             a.insert(a.end(), {"-c:a", "flac"});
-        a.insert(a.end(), {"-f", "matroska"});
     } else {
         // Quality 18 looks like the frames themselves. Preset and threads are
         // chosen for the 2-core software-rendered case, where the encoder
@@ -75,17 +97,23 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
                            "bt709", "-color_trc", "bt709", "-color_range", "tv"});
         if (withAudio)
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
-        // The index at the front, so that playing can start while downloading.
-        a.insert(a.end(), {"-movflags", "+faststart", "-f", "mp4"});
     }
-    a.push_back(s.path);
+    // The index at the front, so that playing can start while downloading.
+    if (s.container == EContainer::kMp4)
+        a.insert(a.end(), {"-movflags", "+faststart", "-f", "mp4"});
+    else if (s.container == EContainer::kMov)
+        a.insert(a.end(), {"-movflags", "+faststart", "-f", "mov"});
+    else
+        a.insert(a.end(), {"-f", "matroska"});
+    a.push_back("file:" + s.path);
     return a;
 }
 
 bool CVideoWriter::open(const SVideoSettings &s, std::string &error)
 {
     settings = s;
-    if (!child.start(arguments(s, fileExists(s.audioPath)), CChildProcess::kToStdin, error))
+    audio = fileExists(s.audioPath);
+    if (!child.start(arguments(s, audio), CChildProcess::EPipe::kToStdin, error))
         return false;
     rows.resize(static_cast<size_t>(s.frameHeight));
     return true;
@@ -113,6 +141,7 @@ bool CVideoWriter::close(std::string &error)
         return true;
     error = child.lastErrorLine();
     if (error.empty())
-        error = "ffmpeg failed without saying why";
+        error = "it " + child.howItEnded() +
+                (child.exitedWith(255) ? ", as it does when a signal stops it" : " without saying why");
     return false;
 }

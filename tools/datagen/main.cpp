@@ -1,7 +1,9 @@
 // fjolbar-datagen OUTDIR: writes the demo's whole data set (objects, pictures,
 // the track and the flash times) into OUTDIR, the folder the demo calls "data":
 // every file of the demo's list (app/datafiles.h), each once.
-// The track is made on a second thread while the pictures are painted.
+// The track is made on a second thread while the pictures are painted. The
+// set is made in a temporary folder that replaces OUTDIR only when whole.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +17,13 @@
 #include "tools/datagen/loudness.h"
 #include "tools/datagen/mp3.h"
 #include "tools/datagen/obr.h"
+#include "tools/datagen/outdir.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/score.h"
 #include "tools/datagen/shapes.h"
 #include "tools/datagen/synth.h"
 #include "tools/datagen/text.h"
+#include "tools/output/whole_file.h"
 
 namespace {
 
@@ -33,16 +37,28 @@ std::string outPath(const std::string &demoPath)
     return g_outDir + "/" + (demoPath.compare(0, prefix.size(), prefix) == 0 ? demoPath.substr(prefix.size()) : demoPath);
 }
 
-void fail(const std::string &path, const char *why)
+void say(const std::string &message)
 {
-    std::fprintf(stderr, "fjolbar-datagen: %s: %s\n", path.c_str(), why);
+    std::fprintf(stderr, "fjolbar-datagen: %s\n", message.c_str());
     g_failed = true;
 }
 
-void check(bool written, const std::string &path)
+void fail(const std::string &demoPath, const char *why)
+{
+    say(demoPath + ": " + why);
+}
+
+// For writers that only say whether they failed: errno says why.
+void check(bool written, const std::string &demoPath, int code)
 {
     if (!written)
-        fail(path, "cannot write it");
+        say(describeFailure(outPath(demoPath), code != 0 ? code : EIO));
+}
+
+void check(bool written, const std::string &error)
+{
+    if (!written)
+        say(error);
 }
 
 template <SObrMesh (*make)()>
@@ -70,7 +86,9 @@ void writeObject(const std::string &path)
 {
     for (const auto &maker : kObjectMakers) {
         if (path == maker.path) {
-            check(writeObr(outPath(path), maker.make()), path);
+            errno = 0;
+            const bool written = writeObr(outPath(path), maker.make());
+            check(written, path, errno);
             return;
         }
     }
@@ -89,21 +107,24 @@ void writePictures(const std::vector<SPicture> &pictures, std::set<std::string> 
             fail(p.path, "painted twice");
         else if (file->kind != (tga ? EDataKind::Tga : EDataKind::Jpeg))
             fail(p.path, "painted in another format than the demo reads");
-        else
-            check(tga ? writeTga(outPath(p.path), p.image, true) : writeJpeg(outPath(p.path), p.image), p.path);
+        else {
+            std::string error;
+            const std::string path = outPath(p.path);
+            check(tga ? writeTga(path, p.image, true, error) : writeJpeg(path, p.image, error), error);
+        }
     }
 }
 
 void writeFlashpoints(const std::string &demoPath)
 {
-    const std::string path = outPath(demoPath);
-    FILE *file = std::fopen(path.c_str(), "w");
-    check(file != nullptr, demoPath);
-    if (!file)
-        return;
-    for (double t : flashTimes())
-        std::fprintf(file, "%.4f\n", t);
-    check(std::fclose(file) == 0, demoPath);
+    std::string text;
+    char line[32];
+    for (double t : flashTimes()) {
+        std::snprintf(line, sizeof line, "%.4f\n", t);
+        text += line;
+    }
+    std::string error;
+    check(writeWholeFile(outPath(demoPath), text.data(), text.size(), error), error);
 }
 
 // Each file of the demo's list once.
@@ -132,13 +153,16 @@ void writeDataFiles()
 
 SLoudnessReport g_loudness;
 bool g_trackWritten = false;
+int g_trackError = 0;
 
 void makeTrack()
 {
     SStereo audio = renderTrack();
     // A touch under the codec's overshoot, so the decoded track stays under -1 dBTP.
     g_loudness = normalise(audio, -14.0, -1.6);
+    errno = 0;
     g_trackWritten = writeMp3(outPath(datafile::g_music), audio);
+    g_trackError = errno;
 }
 
 // Without its fonts the generator would write pictures without their text:
@@ -156,27 +180,48 @@ bool inputsPresent()
     return present;
 }
 
+void makeFolders()
+{
+    for (const SDataFile &file : kDataFiles) {
+        if (!file.path)
+            continue;
+        const std::string folder = std::filesystem::path(outPath(file.path)).parent_path().string();
+        std::error_code made;
+        if (!std::filesystem::create_directories(folder, made) && made)
+            say(describeFailure(folder, made.value()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fjolbar-datagen OUTDIR\n");
+    if (argc != 2 || argv[1][0] == '\0') {
+        std::fprintf(stderr, "%susage: fjolbar-datagen OUTDIR\n",
+                     argc == 2 ? "fjolbar-datagen: OUTDIR is an empty name\n" : "");
         return 2;
     }
     if (!inputsPresent())
         return 1;
     const auto start = std::chrono::steady_clock::now();
-    g_outDir = argv[1];
-    std::error_code error;
-    for (const SDataFile &file : kDataFiles)
-        if (file.path)
-            std::filesystem::create_directories(std::filesystem::path(outPath(file.path)).parent_path(), error);
+    CDataSetFolder folder;
+    std::string error;
+    if (!folder.open(argv[1], error)) {
+        std::fprintf(stderr, "fjolbar-datagen: %s\n", error.c_str());
+        return 1;
+    }
+    folder.removeOnSignals();
+    g_outDir = folder.path();
+    makeFolders();
 
     std::thread track(makeTrack);
     writeDataFiles();
     track.join();
-    check(g_trackWritten, datafile::g_music);
+    check(g_trackWritten, datafile::g_music, g_trackError);
+    if (!g_failed && !folder.commit(error))
+        say(error);
+    if (g_failed)
+        std::fprintf(stderr, "fjolbar-datagen: %s is as it was\n", folder.target().c_str());
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("fjolbar-datagen: %s in %.2f s; track %.2f LUFS, %.2f dBTP before encoding\n",

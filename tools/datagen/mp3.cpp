@@ -8,6 +8,7 @@
 #include <lame/lame.h>
 
 #include "tools/datagen/beatgrid.h"
+#include "tools/output/whole_file.h"
 
 namespace {
 
@@ -57,19 +58,11 @@ bool writeMp3(const std::string &path, const SStereo &audio, int kbps)
     const std::vector<unsigned char> out = encode(audio, kbps);
     if (out.empty())
         return false;
-    // Written whole under a temporary name, then renamed: never half a track
-    // under its own name. errno tells the caller why it failed.
-    const std::string part = path + ".part";
-    FILE *file = std::fopen(part.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
-        const int reason = written ? errno : error;
-        std::remove(part.c_str());
-        errno = reason;
-        return false;
-    }
-    return true;
+    // Never half a track under its own name; errno tells the caller why.
+    CWholeFile file(path);
+    std::string error;
+    if (file.open(error) && file.write(out.data(), out.size()) && file.commit(error))
+        return true;
+    errno = file.failureCode() != 0 ? file.failureCode() : EIO;
+    return false;
 }

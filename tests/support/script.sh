@@ -1,0 +1,102 @@
+# What the shell tests of the real programs share; sourced, after $work (a
+# scratch folder) is set. Each helper fails the test with a message.
+
+# Found now: some cases hide PATH from the program they run.
+timeout_program="$(command -v timeout)"
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err" | tail -5
+  exit 1
+}
+
+# run PROGRAM ARGS...: its status in $status, its streams in $work/out and $work/err
+run() {
+  "$timeout_program" -k 5 600 "$@" >"$work/out" 2>"$work/err"
+  status=$?
+}
+
+# start PROGRAM ARGS...: in the background, its pid in $pid
+start() {
+  "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+}
+
+# finish SECONDS: waits for $pid; its status in $status, or fails when it runs on
+finish() {
+  for _ in $(seq $(( $1 * 10 ))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running after $1 s"
+  wait "$pid"
+  status=$?
+  pid=""
+}
+
+# wait_for TEST...: until the test holds, for at most 60 s, while $pid runs
+wait_for() {
+  for _ in $(seq 600); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "it ended before: $*"
+    sleep 0.1
+  done
+  fail "timed out waiting for: $*"
+}
+
+# expect STATUS PATTERN: the last run ended with STATUS and said PATTERN (grep -E) on stderr
+expect() {
+  [ "$status" = "$1" ] || fail "status $status, not $1"
+  grep -qE -- "$2" "$work/err" || fail "no message matching '$2'"
+}
+
+probe() {  # probe FILE STREAM ENTRY: one value from ffprobe
+  ffprobe -v error -select_streams "$2" -show_entries "$3" -of default=nw=1:nk=1 "file:$1" | head -n 1
+}
+
+# playable FILE FRAMES: the video decodes without a complaint and has FRAMES frames
+playable() {
+  ffmpeg -v error -i "file:$1" -f null - 2>"$work/decode" || fail "$1 does not decode"
+  [ -s "$work/decode" ] && fail "decoding $1 complains: $(head -n 2 "$work/decode")"
+  local frames
+  frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+           -of default=nw=1:nk=1 "file:$1")
+  [ "$frames" = "$2" ] || fail "$1 has $frames frames, not $2"
+}
+
+# frames_run DIR: DIR holds 000000.png to some N without a gap, each whole, and
+# nothing else; how many in $count
+frames_run() {
+  count=$(ls -A "$1" | wc -l)
+  [ "$(ls -A "$1" | tr '\n' ' ')" = "$(printf '%06d.png ' $(seq 0 $((count - 1))))" ] ||
+    fail "$1 is not frames 0 to $((count - 1)) alone: $(ls -A "$1" | grep -v '^[0-9]*\.png$' | head -n 3)"
+  # Decoded through, not just their headers: a file can be whole at its start.
+  if [ "$count" -gt 0 ]; then
+    ffmpeg -v error -i "$1/%06d.png" -f null - 2>"$work/decode"
+    [ -s "$work/decode" ] && fail "a frame in $1 does not decode: $(head -n 2 "$work/decode")"
+  fi
+  return 0
+}
+
+start_xvfb() {  # start_xvfb WIDTHxHEIGHT [XVFB OPTIONS...]: DISPLAY set, pid in $xvfb_pid
+  local size="$1"
+  shift
+  # Xvfb picks a free display itself and names it once it is ready, so that
+  # tests running side by side never reach for the same one.
+  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp "$@" >"$work/.display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if [ -s "$work/.display" ]; then
+      export DISPLAY=":$(head -n 1 "$work/.display")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    sleep 0.1
+  done
+  fail "no Xvfb"
+}
+
+# demo_window: the demo's window id, once it is there
+demo_window() {
+  window=$(timeout 30 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
+  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+}

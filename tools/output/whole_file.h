@@ -1,0 +1,50 @@
+// Files written whole or not at all, for the generator and the capture tool:
+// each is made under a temporary name in its own folder (so that the rename
+// never crosses file systems) and renamed over its final name only once it is
+// complete. A failure names the final path and the system's reason.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+class CWholeFile {
+public:
+    explicit CWholeFile(std::string path);
+    // A file that was not committed is removed.
+    ~CWholeFile();
+    CWholeFile(const CWholeFile &) = delete;
+    CWholeFile &operator=(const CWholeFile &) = delete;
+
+    // Creates the temporary file; false with "PATH: reason" in `error`.
+    bool open(std::string &error);
+    // Appends bytes; the first failure is kept for commit to report.
+    bool write(const void *data, size_t size);
+    // errno of what failed first (opening, a write), or 0.
+    int failureCode() const { return failure; }
+    // For another program that writes the file itself (it must truncate it).
+    const std::string &temporaryPath() const { return temporary; }
+    const std::string &path() const { return target; }
+
+    // Closes and renames; false with "PATH: reason" in `error` when a write,
+    // the close or the rename failed, and the temporary file is then gone.
+    bool commit(std::string &error);
+    void discard();
+
+private:
+    std::string target;
+    std::string temporary;
+    FILE *file = nullptr;
+    int failure = 0;  // errno of what failed first
+};
+
+// The whole of `data` at `path`; false with "PATH: reason" in `error`.
+bool writeWholeFile(const std::string &path, const void *data, size_t size, std::string &error);
+
+// The system's words for errno `code`.
+std::string systemReason(int code);
+// "PATH: the system's words for errno `code`".
+std::string describeFailure(const std::string &path, int code);
+
+// The folder that holds `path`: "." for a bare name.
+std::string folderOf(const std::string &path);
