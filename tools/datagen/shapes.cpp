@@ -17,12 +17,30 @@ struct SVec {
     float x, y, z;
 };
 
-SVec add(SVec a, SVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-SVec sub(SVec a, SVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SVec mul(SVec a, float f) { return {a.x * f, a.y * f, a.z * f}; }
-float dot(SVec a, SVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-SVec cross(SVec a, SVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-SVec unit(SVec a) { return mul(a, 1.0f / std::sqrt(dot(a, a))); }
+SVec add(SVec a, SVec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+SVec sub(SVec a, SVec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+SVec mul(SVec a, float f)
+{
+    return {a.x * f, a.y * f, a.z * f};
+}
+float dot(SVec a, SVec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+SVec cross(SVec a, SVec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+SVec unit(SVec a)
+{
+    return mul(a, 1.0f / std::sqrt(dot(a, a)));
+}
 
 // Unit geodesic sphere: every face of an icosahedron split into frequency^2
 // triangles, corners pushed out to the sphere and shared between faces.
@@ -34,8 +52,8 @@ struct SGeodesic {
 SGeodesic geodesic(int frequency)
 {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    const float base[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const float base[12][3] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     const int baseFaces[60] = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
                                4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
                                6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
@@ -50,7 +68,7 @@ SGeodesic geodesic(int frequency)
         if (found != known.end())
             return found->second;
         s.points.push_back(p);
-        return known[key] = int(s.points.size()) - 1;
+        return known[key] = static_cast<int>(s.points.size()) - 1;
     };
     const int n = frequency;
     for (int f = 0; f < 60; f += 3) {
@@ -104,7 +122,7 @@ void addPanel(SObrMesh &mesh, SVec origin, SVec right, SVec down, int columns, i
     }
 }
 
-} // namespace
+}  // namespace
 
 SObrMesh makeSpikie()
 {
@@ -126,7 +144,7 @@ SObrMesh makeSpikie()
         sphereUv(d, u, v);
         mesh.addVertex(d.x * r, d.y * r, d.z * r, u, v);
     }
-    mesh.faces = base.faces;
+    mesh.indices = base.faces;
     return mesh;
 }
 
@@ -145,7 +163,7 @@ SObrMesh makeGsphere()
         sphereUv(d, u, v);
         mesh.addVertex(d.x * r, d.y * r, d.z * r, u, v);
     }
-    mesh.faces = base.faces;
+    mesh.indices = base.faces;
     return mesh;
 }
 
@@ -193,7 +211,7 @@ void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
 
 SObrMesh makeCube()
 {
-    const float h = 55.0f, b = 45.0f; // half side, and where the bevel starts
+    const float h = 55.0f, b = 45.0f;  // half side, and where the bevel starts
     SObrMesh mesh;
     // Six faces.
     for (int axis = 0; axis < 3; ++axis) {
@@ -253,7 +271,7 @@ SObrMesh makeHisphere()
         blankUv(blankGlowRadius(0.12f + 0.45f * band * band), u, v);
         mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius, d.z * kHisphereRadius, u, v);
     }
-    mesh.faces = base.faces;
+    mesh.indices = base.faces;
     return mesh;
 }
 
@@ -292,9 +310,9 @@ SObrMesh makeTonne()
         }
         for (int s = 0; s < kSegments; ++s) {
             if (end == 0)
-                mesh.addTriangle(centre, first + s + 1, first + s); // faces -z
+                mesh.addTriangle(centre, first + s + 1, first + s);  // faces -z
             else
-                mesh.addTriangle(centre, first + s, first + s + 1); // faces +z
+                mesh.addTriangle(centre, first + s, first + s + 1);  // faces +z
         }
     }
     return mesh;
@@ -306,7 +324,8 @@ std::vector<SObrMesh> makeRoom()
     // bare ceiling fill their views. Walls are whole tiles of the brick picture,
     // so the screen's panel (two by two tiles) sits in them without a seam.
     const float w = kRoomHalfWidth, top = kRoomCeilingZ, tile = kRoomTile;
-    const int across = int(2 * w / tile + 0.5f), high = int((kRoomFloorZ - top) / tile + 0.5f);
+    const int across = static_cast<int>(2 * w / tile + 0.5f),
+              high = static_cast<int>((kRoomFloorZ - top) / tile + 0.5f);
     std::vector<SObrMesh> room(4);
     // A block of whole tiles of the wall from `origin` (its top left seen from
     // inside) running along `right`, from tile column c and row r.
@@ -339,7 +358,7 @@ SObrMesh makeTunnel()
     const int kSegments = 32, kRings = 120;
     const float kRadius = 24.0f, kHalfLength = 2400.0f;
     const float kAround = 3.0f;                       // texture repeats around
-    const float kAlong = 2.0f * kHalfLength / 80.0f; // one repeat every 80 units
+    const float kAlong = 2.0f * kHalfLength / 80.0f;  // one repeat every 80 units
     SObrMesh mesh;
     for (int r = 0; r <= kRings; ++r) {
         const float z = -kHalfLength + 2.0f * kHalfLength * r / kRings;
