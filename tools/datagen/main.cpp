@@ -81,16 +81,15 @@ void writeObject(const std::string &path)
 void writePictures(const std::vector<SPicture> &pictures, std::set<std::string> &written)
 {
     for (const SPicture &p : pictures) {
-        const SDataFile *file = findDataFile(p.path.c_str());
-        const bool tga = p.format == EImageFormat::Tga32;
-        if (!file)
-            fail(p.path, "painted, but the demo reads no such file");
+        const SDataFile *file = findDataFile(p.path);
+        if (!file || (file->kind != EDataKind::Tga && file->kind != EDataKind::Jpeg))
+            fail(p.path, "painted, but the demo reads no such picture");
         else if (!written.insert(p.path).second)
             fail(p.path, "painted twice");
-        else if (file->kind != (tga ? EDataKind::Tga : EDataKind::Jpeg))
-            fail(p.path, "painted in another format than the demo reads");
+        else if (file->kind == EDataKind::Tga)
+            check(writeTga(outPath(p.path), p.image, true), p.path);
         else
-            check(tga ? writeTga(outPath(p.path), p.image, true) : writeJpeg(outPath(p.path), p.image), p.path);
+            check(writeJpeg(outPath(p.path), p.image), p.path);
     }
 }
 

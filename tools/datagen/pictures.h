@@ -1,17 +1,14 @@
-// Every picture of the data set, as painted rasters with their path and format.
+// Every picture of the data set, as painted rasters with the file each is
+// for; the demo's list (app/datafiles.h) says where it goes and in which format.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "tools/datagen/raster.h"
 
-enum class EImageFormat { Jpeg, Tga32 };
-
 struct SPicture {
-    std::string path; // relative to the data folder's parent, e.g. "data/textures/tak.jpg"
-    CRaster image;    // at its stored size
-    EImageFormat format;
+    const char *path;  // the list's path, e.g. datafile::g_texTak
+    CRaster image;     // at its stored size; TGAs keep its alpha
 };
 
 // Mesh textures: blank, tonne, tvegg, vegg, tak, gulv, tunnel, svarting.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/datafiles.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -12,13 +13,17 @@ const float kPi = 3.14159265358979f;
 const int W = kScreenWidth, H = kScreenHeight;
 
 // Rows of the 768-row painting that a screen y (600 rows, bottom up) maps to.
-int rowOf(int screenY) { return H - screenY * H / 600; }
+int rowOf(int screenY)
+{
+    return H - screenY * H / 600;
+}
 
 void starfield(CRaster &r, int count, uint32_t seed)
 {
     for (int i = 0; i < count; ++i) {
-        const int x = int(hash01(uint32_t(i), 1, seed) * r.width), y = int(hash01(uint32_t(i), 2, seed) * r.height);
-        const float b = 0.3f + 0.7f * hash01(uint32_t(i), 3, seed);
+        const int x = static_cast<int>(hash01(static_cast<uint32_t>(i), 1, seed) * r.width),
+                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, seed) * r.height);
+        const float b = 0.3f + 0.7f * hash01(static_cast<uint32_t>(i), 3, seed);
         r.blend(x, y, {1, 1, 1, 1}, b);
         if (b > 0.9f) {
             r.blend(x + 1, y, {1, 1, 1, 1}, b * 0.4f);
@@ -154,7 +159,10 @@ CRaster tunnelOverlay()
     return r;
 }
 
-CRaster transparent() { return CRaster(W, H, {0, 0, 0, 0}); }
+CRaster transparent()
+{
+    return CRaster(W, H, {0, 0, 0, 0});
+}
 
 // Over the corridor after its jump: letterbox bars, corner marks and a caption.
 CRaster klosserOverlay(CFont &mono)
@@ -207,22 +215,22 @@ CRaster tonnerOverlay(CFont &bold)
     return r;
 }
 
-SPicture stored(const std::string &path, const CRaster &painted, EImageFormat format)
+SPicture stored(const char *path, const CRaster &painted)
 {
-    return {path, painted.resized(kStoredWidth, kStoredHeight), format};
+    return {path, painted.resized(kStoredWidth, kStoredHeight)};
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SPicture> makeScreens()
 {
     CFont bold(kFontBold), book(kFontBook), mono(kFontMono);
     std::vector<SPicture> out;
-    out.push_back(stored("data/backgrounds/loading.jpg", loading(bold, book), EImageFormat::Jpeg));
-    out.push_back(stored("data/backgrounds/logo.jpg", logo(bold, book), EImageFormat::Jpeg));
-    out.push_back(stored("data/backgrounds/jente.jpg", jente(book), EImageFormat::Jpeg));
-    out.push_back(stored("data/textures/tunnel_overlay.jpg", tunnelOverlay(), EImageFormat::Jpeg));
-    out.push_back(stored("data/textures/klosser_overlay.tga", klosserOverlay(mono), EImageFormat::Tga32));
-    out.push_back(stored("data/textures/tonner_overlay.tga", tonnerOverlay(bold), EImageFormat::Tga32));
+    out.push_back(stored(datafile::g_texLoading, loading(bold, book)));
+    out.push_back(stored(datafile::g_texLogo, logo(bold, book)));
+    out.push_back(stored(datafile::g_texJente, jente(book)));
+    out.push_back(stored(datafile::g_texTunnelOverlay, tunnelOverlay()));
+    out.push_back(stored(datafile::g_texKlosserOverlay, klosserOverlay(mono)));
+    out.push_back(stored(datafile::g_texTonnerOverlay, tonnerOverlay(bold)));
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/datafiles.h"
 #include "tools/datagen/blank.h"
 #include "tools/datagen/pictures.h"
 
@@ -36,11 +37,11 @@ CRaster tonne()
     return painted(n, n, [&](int x, int y) {
         const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
         const float staveF = u * kStaves;
-        const int stave = int(staveF);
+        const int stave = static_cast<int>(staveF);
         const float across = staveF - stave;
         const float grain = fractalNoise(across * 3.0f + stave * 7.0f, v * 20.0f, 1 << 10, 3, 21 + stave);
         const float rings = 0.5f + 0.5f * std::sin((across * 6.0f + grain * 4.0f) * kPi);
-        const float tone = 0.75f + 0.25f * hash01(uint32_t(stave), 3, 5);
+        const float tone = 0.75f + 0.25f * hash01(static_cast<uint32_t>(stave), 3, 5);
         SColor c = {(0.50f + 0.15f * rings) * tone, (0.30f + 0.08f * rings) * tone,
                     (0.14f + 0.04f * rings) * tone, 1};
         // Dark seams between staves, rounded stave edges.
@@ -70,12 +71,13 @@ CRaster bricks(int n, int tilesX, int tilesY)
     const float mortarWidth = n / 64.0f;
     return painted(n * tilesX, n * tilesY, [&](int x, int y) {
         const float fy = float(y % n) / n * kCourses;
-        const int course = int(fy);
+        const int course = static_cast<int>(fy);
         const float inCourse = fy - course;
         const float fx = float(x % n) / n * kBricks + (course % 2) * 0.5f;
-        const int brick = int(std::floor(fx));
+        const int brick = static_cast<int>(std::floor(fx));
         const float inBrick = fx - brick;
-        const float tone = 0.8f + 0.3f * hash01(uint32_t(brick % kBricks), uint32_t(course), 9);
+        const float tone =
+            0.8f + 0.3f * hash01(static_cast<uint32_t>(brick % kBricks), static_cast<uint32_t>(course), 9);
         const float noise = fractalNoise(float(x % n) / n * 8.0f, float(y % n) / n * 8.0f, 8, 3, 31);
         SColor c = {(0.25f + 0.08f * noise) * tone, (0.14f + 0.04f * noise) * tone,
                     (0.11f + 0.03f * noise) * tone, 1};
@@ -120,7 +122,7 @@ CRaster tvegg()
     for (int y = sy0; y < sy1; ++y)
         for (int x = sx0; x < sx1; ++x) {
             const float fx = float(x - sx0) / (sx1 - sx0), fy = float(y - sy0) / (sy1 - sy0);
-            SColor c = bars[std::min(6, int(fx * 7))];
+            SColor c = bars[std::min(6, static_cast<int>(fx * 7))];
             if (fy > 0.7f) {
                 const float g = fy > 0.85f ? 0.08f : fx;
                 c = {g, g, g, 1};
@@ -179,7 +181,7 @@ CRaster tunnel()
         const float cloud = fractalNoise(u * 4.0f, v * 4.0f, 4, 4, 81);
         SColor c = mix(deep, violet, clamp01(cloud * 1.6f - 0.3f));
         const float rv = v * kRings;
-        const int which = int(rv);
+        const int which = static_cast<int>(rv);
         const float dv = (rv - which - 0.5f) / kRings;
         const float strength = which == 0 ? 1.0f : 0.55f;
         c = mix(c, ring,
@@ -218,18 +220,18 @@ CRaster svarting()
     });
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SPicture> makeTextures()
 {
     std::vector<SPicture> out;
-    out.push_back({"data/textures/blank.jpg", blank(), EImageFormat::Jpeg});
-    out.push_back({"data/textures/tonne.jpg", tonne(), EImageFormat::Jpeg});
-    out.push_back({"data/textures/tvegg.jpg", tvegg(), EImageFormat::Jpeg});
-    out.push_back({"data/textures/vegg.jpg", bricks(kBrickTile, 1, 1), EImageFormat::Jpeg});
-    out.push_back({"data/textures/tak.jpg", tak(), EImageFormat::Jpeg});
-    out.push_back({"data/textures/gulv.jpg", gulv(), EImageFormat::Jpeg});
-    out.push_back({"data/textures/tunnel.jpg", tunnel(), EImageFormat::Jpeg});
-    out.push_back({"data/textures/svarting.jpg", svarting(), EImageFormat::Jpeg});
+    out.push_back({datafile::g_texBlank, blank()});
+    out.push_back({datafile::g_texTonne, tonne()});
+    out.push_back({datafile::g_texTvegg, tvegg()});
+    out.push_back({datafile::g_texVegg, bricks(kBrickTile, 1, 1)});
+    out.push_back({datafile::g_texTak, tak()});
+    out.push_back({datafile::g_texGulv, gulv()});
+    out.push_back({datafile::g_texTunnel, tunnel()});
+    out.push_back({datafile::g_texSvarting, svarting()});
     return out;
 }
