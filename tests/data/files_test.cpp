@@ -11,15 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
-#include "tests/support/command.h"
 #include "image/jpeg.h"
 #include "image/tga.h"
+#include "tests/support/command.h"
 
 namespace {
 
 struct SImageCase {
     const char *path;
-    bool tga; // 32-bit TGA with alpha; otherwise a colour JPEG
+    bool tga;  // 32-bit TGA with alpha; otherwise a colour JPEG
 };
 
 // Every picture of the demo's list, each once.
@@ -48,8 +48,8 @@ struct SDecoded {
     int width = 0;
     int height = 0;
     int bpp = 0;
-    int clear = 0; // pixels fully see-through
-    int solid = 0; // pixels opaque
+    int clear = 0;  // pixels fully see-through
+    int solid = 0;  // pixels opaque
 };
 
 SDecoded decode(const SImageCase &c)
@@ -125,8 +125,8 @@ TEST(ImageFiles, TgaDescriptorSaysBottomRowFirst)
         ASSERT_EQ(std::fread(header, 1, 18, file), 18u);
         std::fclose(file);
         EXPECT_EQ(header[2], 2) << c.path;
-        EXPECT_EQ(header[17], 8) << c.path; // eight alpha bits, origin bottom left
+        EXPECT_EQ(header[17], 8) << c.path;  // eight alpha bits, origin bottom left
     }
 }
 
-} // namespace
+}  // namespace

@@ -33,10 +33,10 @@ STextBox textBox(const char *path)
             const unsigned char *p = image.data + (static_cast<size_t>(y) * image.width + x) * 4;
             if (std::min({p[0], p[1], p[2], p[3]}) < 230)
                 continue;
-            box.u0 = std::min(box.u0, float(x) / image.width);
-            box.u1 = std::max(box.u1, float(x + 1) / image.width);
-            box.v0 = std::min(box.v0, float(y) / image.height);
-            box.v1 = std::max(box.v1, float(y + 1) / image.height);
+            box.u0 = std::min(box.u0, static_cast<float>(x) / image.width);
+            box.u1 = std::max(box.u1, static_cast<float>(x + 1) / image.width);
+            box.v0 = std::min(box.v0, static_cast<float>(y) / image.height);
+            box.v1 = std::max(box.v1, static_cast<float>(y + 1) / image.height);
         }
     EXPECT_LT(box.u0, box.u1) << "no text found in " << path;
     return box;

@@ -23,11 +23,17 @@ namespace {
 const SRect kFull = {0, 0, kFrameWidth, kFrameHeight};
 
 // The five credits as drawn, lower-left corners and 160 x 160.
-SRect creditRect(int x, int y) { return {x, y, x + 160, y + 160}; }
+SRect creditRect(int x, int y)
+{
+    return {x, y, x + 160, y + 160};
+}
 const SRect kCredits[5] = {creditRect(25, 490), creditRect(420, 440), creditRect(500, 4),
                            creditRect(630, 430), creditRect(30, 7)};
 
-SRect rectOf(const SGreetingRect &g) { return {g.x, g.y, g.x + g.w, g.y + g.h}; }
+SRect rectOf(const SGreetingRect &g)
+{
+    return {g.x, g.y, g.x + g.w, g.y + g.h};
+}
 
 int differenceThreshold(const SKeptFrame &a, const SKeptFrame &b)
 {
@@ -90,8 +96,7 @@ public:
             note("blending left on");
         if (glIsEnabled(GL_FOG))
             note("fog left on");
-        if (!glIsEnabled(GL_DEPTH_TEST) || !glIsEnabled(GL_LIGHTING) ||
-            !glIsEnabled(GL_TEXTURE_2D))
+        if (!glIsEnabled(GL_DEPTH_TEST) || !glIsEnabled(GL_LIGHTING) || !glIsEnabled(GL_TEXTURE_2D))
             note("depth test, lighting or texturing left off");
         const bool inRoom = static_cast<double>(t) > 103.8;
         if (static_cast<bool>(glIsEnabled(GL_CULL_FACE)) != inRoom)
@@ -116,8 +121,8 @@ public:
         if (td > 0.0 && td < 24.0) {
             if (!firstIntro.kept)
                 keepLeastFlashed(firstIntro, rgba, t);
-            const float stages[5][2] = {{7.0f, 8.6f}, {8.8f, 12.4f}, {12.6f, 16.2f},
-                                        {16.4f, 20.0f}, {20.2f, 23.9f}};
+            const float stages[5][2] = {
+                {7.0f, 8.6f}, {8.8f, 12.4f}, {12.6f, 16.2f}, {16.4f, 20.0f}, {20.2f, 23.9f}};
             for (int i = 0; i < 5; ++i)
                 if (t >= stages[i][0] && t <= stages[i][1])
                     keepLeastFlashed(creditStages[i], rgba, t);
@@ -138,8 +143,7 @@ public:
         }
         if (td > 89.2 && td < 103.8) {
             const float gt = g_greetingsClock - g_frameDelta;
-            const float windows[4][2] = {{0.3f, 1.9f}, {4.3f, 4.7f}, {7.3f, 7.7f},
-                                         {9.6f, 10.4f}};
+            const float windows[4][2] = {{0.3f, 1.9f}, {4.3f, 4.7f}, {7.3f, 7.7f}, {9.6f, 10.4f}};
             for (int i = 0; i < 4; ++i)
                 if (gt >= windows[i][0] && gt <= windows[i][1]) {
                     const float before = greetings[i].veil;
@@ -237,8 +241,7 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
 {
     const SKeptFrame &first = g_run.firstIntro;
     ASSERT_TRUE(first.kept);
-    EXPECT_LE(meanLuma(first, kFull), 255.0 * first.veil + 6.0) << "first intro frame at "
-                                                                 << first.time;
+    EXPECT_LE(meanLuma(first, kFull), 255.0 * first.veil + 6.0) << "first intro frame at " << first.time;
     const SKeptFrame &logo = g_run.creditStages[0];
     ASSERT_TRUE(logo.kept);
     EXPECT_GT(meanLuma(logo, kFull), 255.0 * logo.veil + 25.0) << "logo at " << logo.time;
@@ -260,9 +263,7 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
     // Once shown, a credit stays to the end of the scene.
     const int threshold = differenceThreshold(logo, g_run.creditStages[4]);
     for (int credit = 0; credit < 5; ++credit)
-        EXPECT_GT(changedShare(logo, g_run.creditStages[4], shrink(kCredits[credit], 4),
-                               threshold),
-                  0.05)
+        EXPECT_GT(changedShare(logo, g_run.creditStages[4], shrink(kCredits[credit], 4), threshold), 0.05)
             << "credit " << credit + 1 << " at the end of the intro";
 }
 
@@ -386,4 +387,4 @@ TEST_F(Timeline, FlashTimesTurnFramesWhite)
     EXPECT_GT(g_run.flashFrames, 0);
 }
 
-} // namespace
+}  // namespace
