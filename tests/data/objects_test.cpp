@@ -130,16 +130,48 @@ TEST(Objects, GsphereSurroundsTheSpheresCamera)
     EXPECT_GT(nearest, 5.5f + 1.0f + 1.0f);
 }
 
-TEST(Objects, TunnelIsSymmetricAndLongerThanTheView)
+// The tunnel as the demo prepares it (scaled, inverted) around its camera at
+// z 0.5, looking down +z with depth stretched 2.5 times under a 45-degree
+// view 600 pixels high: a ring d ahead shows at about 350 / d pixels.
+float tunnelRingPixels(float d)
+{
+    return 300.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 1.2f / (2.5f * d);
+}
+
+TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
 {
     COLVBrush tunnel;
     load(tunnel, datafile::g_objTunnel, 0.05f);
+    tunnel.meshes[0]->invert();
     const SBox b = bounds(*tunnel.meshes[0]);
-    EXPECT_FLOAT_EQ(b.lo[2], -b.hi[2]);
     EXPECT_FLOAT_EQ(b.lo[0], -b.hi[0]);
-    // Seen from z 0.5 with depth stretched 2.5 times, far plane 1000.
-    EXPECT_GT(b.hi[2] * 2.5f, 100.0f);
-    EXPECT_GT(b.hi[0], 0.5f);
+    EXPECT_NEAR(b.hi[0], 1.2f, 0.01f);
+    // Behind the eye, for the swinging camera's wide looks to the side.
+    EXPECT_LT(b.lo[2], 0.0f);
+    // Ahead, far enough to narrow to a hole, small enough to show a hole.
+    const float hole = tunnelRingPixels(b.hi[2] - 0.5f);
+    EXPECT_GT(hole, 15.0f);
+    EXPECT_LT(hole, 45.0f);
+}
+
+// No repeat of the texture along the tube shows narrower than a few pixels,
+// however far down it: sub-pixel repeats sparkle as the texture scrolls.
+TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
+{
+    COLVBrush tunnel;
+    load(tunnel, datafile::g_objTunnel, 0.05f);
+    CMesh &m = *tunnel.meshes[0];
+    m.invert();
+    float narrowest = 1e30f;
+    for (int f = 0; f < m.faceCount * 3; ++f) {
+        const int a = m.faces[f], b = m.faces[f - f % 3 + (f + 1) % 3];
+        const float da = m.positions[3 * a + 2] - 0.5f, db = m.positions[3 * b + 2] - 0.5f;
+        const float repeats = std::fabs(m.texCoords[2 * a + 1] - m.texCoords[2 * b + 1]);
+        if (da < 0.4f || db < 0.4f || repeats < 1e-4f)
+            continue;
+        narrowest = std::min(narrowest, std::fabs(tunnelRingPixels(da) - tunnelRingPixels(db)) / repeats);
+    }
+    EXPECT_GT(narrowest, 10.0f) << "pixels per repeat";
 }
 
 TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)

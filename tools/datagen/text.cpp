@@ -98,3 +98,14 @@ void CFont::drawCentred(CMask &mask, const std::string &text, int pixelSize, int
 {
     draw(mask, text, pixelSize, cx - measure(text, pixelSize, tracking) / 2, y, tracking);
 }
+
+void glowText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline, SColor color,
+              SColor glow, int glowRadius, int tracking)
+{
+    CMask mask(r.width, r.height);
+    font.drawCentred(mask, text, size, cx, baseline, tracking);
+    CMask halo = mask;
+    halo.blur(glowRadius);
+    r.paintMask(halo, 0, 0, glow, 2.0f);
+    r.paintMask(mask, 0, 0, color);
+}
