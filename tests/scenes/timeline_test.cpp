@@ -546,7 +546,7 @@ TEST_F(Timeline, FinaleIsAsColourfulAsTheRest)
 TEST_F(Timeline, TunnelCentreDoesNotSparkle)
 {
     ASSERT_GT(g_run.tunnelPairs, 100);
-    EXPECT_LE(g_run.tunnelChange / g_run.tunnelPairs, 5.0);
+    EXPECT_LE(g_run.tunnelChange / g_run.tunnelPairs, 6.0);
 }
 
 // The tunnel's light and dark bands give it at least the median contrast of

@@ -22,7 +22,7 @@ SColor glowAt(float rho)
                              {0.4f, 0.1f, 0.9f, 1}};
     const float p = clamp01(rho / kBlankDiskRadius), f = p * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
-    const float brightness = 0.7f * std::pow(1.0f - p * p * p * p, 1.5f);
+    const float brightness = 0.85f * std::pow(1.0f - p * p * p * p, 1.5f);
     return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
 }
 
@@ -62,7 +62,7 @@ CRaster blank()
 CRaster tunnel()
 {
     const int n = 256;
-    const SColor deep = {0.01f, 0.005f, 0.03f, 1}, violet = {0.09f, 0.03f, 0.16f, 1};
+    const SColor deep = {0.005f, 0.002f, 0.015f, 1}, violet = {0.06f, 0.02f, 0.12f, 1};
     const SColor magenta = {1.0f, 0.35f, 0.9f, 1}, cyan = {0.3f, 0.9f, 1.0f, 1},
                  gold = {1.0f, 0.75f, 0.3f, 1};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
@@ -75,10 +75,10 @@ CRaster tunnel()
         const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
         const float cloud = fractalNoise(u * 4.0f, v * 4.0f, 4, 3, 81);
         SColor c = mix(deep, violet, clamp01(cloud * 1.4f - 0.2f));
-        c = mix(c, magenta, bump(v - 0.17f, 0.05f));
+        c = mix(c, magenta, clamp01((0.11f - std::fabs(v - 0.17f)) / 0.08f));
         const float panelRows = clamp01((0.14f - std::fabs(v - 0.5f)) / 0.04f);
         const float seam = bump(toNearest(u + 0.125f, 4), 0.018f);
-        c = mix(c, scaled(cyan, 0.6f + 0.4f * bump(v - 0.5f, 0.06f)), 0.95f * panelRows * (1.0f - seam));
+        c = mix(c, scaled(cyan, 0.75f + 0.25f * bump(v - 0.5f, 0.06f)), 0.95f * panelRows * (1.0f - seam));
         const float lights = bump(toNearest(u, 3) * 3.0f, 0.1f) * bump(v - 0.83f, 0.045f);
         c = mix(c, gold, clamp01(lights + 0.5f * bump(v - 0.83f, 0.03f)));
         // Thin lines along it: speed lines in the tunnel, the swirl's strands on the sphere.
