@@ -52,7 +52,9 @@ float nearestFlashDistance(float t)
     return best;
 }
 
-enum { kIntro, kSpheres, kTunnel, kBarrels, kGreetings, kRoom, kScenes };
+// The six scenes in timeline order, as indices of the measures (those the
+// checks name).
+const int kIntro = 0, kTunnel = 2, kBarrels = 3, kRoom = 5, kScenes = 6;
 const char *const kSceneNames[kScenes] = {"intro", "spheres", "tunnel", "corridor", "greetings", "finale"};
 // Frames this far from every flash count as calm: the veil barely tints them.
 const float kCalmVeil = 0.05f;

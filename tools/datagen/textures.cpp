@@ -9,8 +9,6 @@
 
 namespace {
 
-const float kPi = 3.14159265358979f;
-
 // The glow's colour at distance rho of the disk: rings of magenta, violet
 // and cyan, fading out toward the rim.
 SColor glowAt(float rho)
