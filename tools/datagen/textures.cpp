@@ -61,8 +61,8 @@ CRaster tunnel()
 {
     const int n = 256;
     const SColor deep = {0.005f, 0.002f, 0.015f, 1}, violet = {0.06f, 0.02f, 0.12f, 1};
-    const SColor magenta = {1.0f, 0.35f, 0.9f, 1}, cyan = {0.3f, 0.9f, 1.0f, 1},
-                 gold = {1.0f, 0.75f, 0.3f, 1};
+    const SColor magenta = {1.0f, 0.25f, 0.9f, 1}, cyan = {0.15f, 0.9f, 1.0f, 1},
+                 gold = {1.0f, 0.7f, 0.15f, 1};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
     // Distance from x to the nearest of `count` evenly spaced points in [0, 1).
     auto toNearest = [](float x, int count) {
@@ -76,7 +76,7 @@ CRaster tunnel()
         c = mix(c, magenta, clamp01((0.11f - std::fabs(v - 0.17f)) / 0.08f));
         const float panelRows = clamp01((0.14f - std::fabs(v - 0.5f)) / 0.04f);
         const float seam = bump(toNearest(u + 0.125f, 4), 0.018f);
-        c = mix(c, scaled(cyan, 0.75f + 0.25f * bump(v - 0.5f, 0.06f)), 0.95f * panelRows * (1.0f - seam));
+        c = mix(c, scaled(cyan, 0.9f + 0.1f * bump(v - 0.5f, 0.06f)), 0.95f * panelRows * (1.0f - seam));
         const float lights = bump(toNearest(u, 3) * 3.0f, 0.1f) * bump(v - 0.83f, 0.045f);
         c = mix(c, gold, clamp01(lights + 0.5f * bump(v - 0.83f, 0.03f)));
         // Thin lines along it: speed lines in the tunnel, the swirl's strands on the sphere.
