@@ -4,20 +4,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <jpeglib.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include "image/jpeg.h"
 #include "mesh/olvbrush.h"
+#include "tools/datagen/obr.h"
 
 namespace {
 using CClock = std::chrono::steady_clock;
@@ -29,8 +29,7 @@ double secondsSince(CClock::time_point start)
 
 // Fastest of `runs` single calls: the least disturbed measurement, taken the
 // same way for every contender.
-template <typename F>
-double bestSecondsPerRun(int runs, F &&call)
+template <typename F> double bestSecondsPerRun(int runs, F &&call)
 {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
@@ -74,7 +73,8 @@ double libraryOnlySeconds(const std::string &path, int runs)
         jpeg_start_decompress(&info);
         std::vector<unsigned char> row(static_cast<size_t>(info.output_width) * info.output_components);
         JSAMPROW pointer = row.data();
-        while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, &pointer, 1);
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, &pointer, 1);
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
         std::fclose(file);
@@ -110,7 +110,8 @@ void benchJpeg(const std::string &path, const std::string &tiny)
     dup2(saved, 1);
     close(null);
     close(saved);
-    if (!ok) return;
+    if (!ok)
+        return;
 
     const int runs = 60;
     const double djpeg = djpegSeconds(path, runs);
@@ -135,60 +136,40 @@ void writeFile(const std::string &path, const std::vector<unsigned char> &bytes)
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void putInt(std::vector<unsigned char> &out, int32_t value)
-{
-    unsigned char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
-void putFloat(std::vector<unsigned char> &out, float value)
-{
-    int32_t bits;
-    std::memcpy(&bits, &value, 4);
-    putInt(out, bits);
-}
-
 // A grid of side x side vertices, two triangles per cell, in one mesh.
 std::vector<unsigned char> makeGridObject(int side)
 {
-    std::vector<unsigned char> out;
-    putInt(out, 1);
-    putInt(out, side * side);
-    putInt(out, 2 * (side - 1) * (side - 1));
-    putInt(out, 0);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            putFloat(out, static_cast<float>(x));
-            putFloat(out, static_cast<float>(y));
-            putFloat(out, 0.01f * static_cast<float>(x * y));
-            putFloat(out, static_cast<float>(x) / side);
-            putFloat(out, static_cast<float>(y) / side);
-        }
-    }
+    SObrMesh mesh;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            mesh.addVertex(static_cast<float>(x), static_cast<float>(y), 0.01f * static_cast<float>(x * y),
+                           static_cast<float>(x) / side, static_cast<float>(y) / side);
     for (int y = 0; y + 1 < side; ++y) {
         for (int x = 0; x + 1 < side; ++x) {
             const int k = y * side + x;
-            for (int index : {k, k + 1, k + side + 1, k, k + side + 1, k + side}) putInt(out, index);
+            mesh.addTriangle(k, k + 1, k + side + 1);
+            mesh.addTriangle(k, k + side + 1, k + side);
         }
     }
-    return out;
+    return makeObr({mesh});
 }
 
 void benchObject(const std::string &path)
 {
     const double bytes = static_cast<double>(std::filesystem::file_size(path));
     COLVBrush probe;
-    if (!probe.loadFromFile(path.c_str())) return;
+    if (!probe.loadFromFile(path.c_str()))
+        return;
     int vertices = 0;
-    for (CMesh *mesh : probe.meshes) vertices += mesh->vertexCount;
+    for (CMesh *mesh : probe.meshes)
+        vertices += mesh->vertexCount;
     const int runs = 400;
     const double seconds = bestSecondsPerRun(runs, [&] {
         COLVBrush object;
         object.loadFromFile(path.c_str());
     });
-    std::printf("OBR %s (%d vertices, %.0f bytes): %.3f ms, %.0f MB/s\n", path.c_str(), vertices,
-                bytes, seconds * 1e3, bytes / seconds / 1e6);
+    std::printf("OBR %s (%d vertices, %.0f bytes): %.3f ms, %.0f MB/s\n", path.c_str(), vertices, bytes,
+                seconds * 1e3, bytes / seconds / 1e6);
 }
 }  // namespace
 
@@ -207,13 +188,15 @@ int main(int argc, char **argv)
     }
     benchJpeg(plasma, tiny);
     for (const char *name : {"/backgrounds/logo.jpg", "/textures/tonne.jpg"})
-        if (std::filesystem::exists(data + name)) benchJpeg(data + name, tiny);
+        if (std::filesystem::exists(data + name))
+            benchJpeg(data + name, tiny);
 
     const std::string grid = scratch + "/grid.obr";
     writeFile(grid, makeGridObject(70));
     benchObject(grid);
     for (const char *name : {"/objects/hisphere.obr", "/objects/tunnel.obr"})
-        if (std::filesystem::exists(data + name)) benchObject(data + name);
+        if (std::filesystem::exists(data + name))
+            benchObject(data + name);
 
     std::filesystem::remove_all(scratch);
     return 0;

@@ -1,7 +1,9 @@
 // Every picture the demo reads opens through the demo's own readers with
 // power-of-two sides and the expected depth, and in an independent tool at the
 // same size.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -11,15 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
-#include "tests/support/command.h"
 #include "image/jpeg.h"
 #include "image/tga.h"
+#include "tests/support/command.h"
 
 namespace {
 
 struct SImageCase {
     const char *path;
-    bool tga; // 32-bit TGA with alpha; otherwise a colour JPEG
+    bool tga;  // 32-bit TGA with alpha; otherwise a colour JPEG
 };
 
 // Every picture of the demo's list, each once.
@@ -48,8 +50,8 @@ struct SDecoded {
     int width = 0;
     int height = 0;
     int bpp = 0;
-    int clear = 0; // pixels fully see-through
-    int solid = 0; // pixels opaque
+    int clear = 0;  // pixels fully see-through
+    int solid = 0;  // pixels opaque
 };
 
 SDecoded decode(const SImageCase &c)
@@ -125,8 +127,28 @@ TEST(ImageFiles, TgaDescriptorSaysBottomRowFirst)
         ASSERT_EQ(std::fread(header, 1, 18, file), 18u);
         std::fclose(file);
         EXPECT_EQ(header[2], 2) << c.path;
-        EXPECT_EQ(header[17], 8) << c.path; // eight alpha bits, origin bottom left
+        EXPECT_EQ(header[17], 8) << c.path;  // eight alpha bits, origin bottom left
     }
 }
 
-} // namespace
+// The spike ball's edges, where its normals turn side-on, read the sphere
+// map's rim: a dark rim, or every edge shows a bright one-pixel outline that
+// crawls as the ball spins.
+TEST(Pictures, SpikeBallSphereMapHasADarkRim)
+{
+    Cjpeg map;
+    ASSERT_TRUE(map.loadImage(datafile::g_texSvarting));
+    int brightest = 0;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) {
+            const float dx = (x + 0.5f) / map.width * 2 - 1, dy = (y + 0.5f) / map.height * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d < 0.96f || d > 1.0f)
+                continue;
+            const unsigned char *p = map.data + (static_cast<size_t>(y) * map.width + x) * 3;
+            brightest = std::max(brightest, (p[0] + p[1] + p[2]) / 3);
+        }
+    EXPECT_LE(brightest, 40);
+}
+
+}  // namespace

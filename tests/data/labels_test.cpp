@@ -33,10 +33,10 @@ STextBox textBox(const char *path)
             const unsigned char *p = image.data + (static_cast<size_t>(y) * image.width + x) * 4;
             if (std::min({p[0], p[1], p[2], p[3]}) < 230)
                 continue;
-            box.u0 = std::min(box.u0, float(x) / image.width);
-            box.u1 = std::max(box.u1, float(x + 1) / image.width);
-            box.v0 = std::min(box.v0, float(y) / image.height);
-            box.v1 = std::max(box.v1, float(y + 1) / image.height);
+            box.u0 = std::min(box.u0, static_cast<float>(x) / image.width);
+            box.u1 = std::max(box.u1, static_cast<float>(x + 1) / image.width);
+            box.v0 = std::min(box.v0, static_cast<float>(y) / image.height);
+            box.v1 = std::max(box.v1, static_cast<float>(y + 1) / image.height);
         }
     EXPECT_LT(box.u0, box.u1) << "no text found in " << path;
     return box;
@@ -88,6 +88,22 @@ TEST(Labels, GreetingTextsStayOnScreenThroughTheirGrowth)
     }
 }
 
+// Light pixels of the greetings background inside a screen rectangle.
+int lightPixels(const SScreenRect &r)
+{
+    Cjpeg jente;
+    EXPECT_TRUE(jente.loadImage(datafile::g_texJente));
+    int light = 0;
+    for (int y = r.y0; jente.data && y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            // Stored top row first, stretched from the 800 x 600 screen.
+            const int px = x * jente.width / 800, py = (599 - y) * jente.height / 600;
+            const unsigned char *p = jente.data + (static_cast<size_t>(py) * jente.width + px) * 3;
+            light += p[0] + p[1] + p[2] > 3 * 160 ? 1 : 0;
+        }
+    return light;
+}
+
 TEST(Labels, NoGreetingCoversTheBackgroundsLabel)
 {
     const SScreenRect &label = kGreetingsLabel;
@@ -99,17 +115,14 @@ TEST(Labels, NoGreetingCoversTheBackgroundsLabel)
             ASSERT_TRUE(!r.shown || apart) << kGreetings[k] << " at scene time " << t;
         }
     // And the label is there: light text over the dark figure in that corner.
-    Cjpeg jente;
-    ASSERT_TRUE(jente.loadImage(datafile::g_texJente));
-    int light = 0;
-    for (int y = label.y0; y < label.y1; ++y)
-        for (int x = label.x0; x < label.x1; ++x) {
-            // Stored top row first, stretched from the 800 x 600 screen.
-            const int px = x * jente.width / 800, py = (599 - y) * jente.height / 600;
-            const unsigned char *p = jente.data + (static_cast<size_t>(py) * jente.width + px) * 3;
-            light += p[0] + p[1] + p[2] > 3 * 160 ? 1 : 0;
-        }
-    EXPECT_GT(light, 40);
+    EXPECT_GT(lightPixels(label), 40);
+}
+
+// The scene's last seconds show the background alone: its closing line to
+// everyone at the party is there, light over the dark sky.
+TEST(Labels, BackgroundClosesTheGreetings)
+{
+    EXPECT_GT(lightPixels(kGreetingsClosing), 600);
 }
 
 }  // namespace

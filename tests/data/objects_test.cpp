@@ -50,14 +50,16 @@ float outwardShare(const CMesh &m, CVector centre, bool radialInXyOnly = false)
         const float *p[3];
         for (int k = 0; k < 3; ++k)
             p[k] = m.positions + 3 * m.faces[3 * f + k];
-        const CVector a(p[0][0], p[0][1], p[0][2]), b(p[1][0], p[1][1], p[1][2]), c(p[2][0], p[2][1], p[2][2]);
+        const CVector a(p[0][0], p[0][1], p[0][2]), b(p[1][0], p[1][1], p[1][2]),
+            c(p[2][0], p[2][1], p[2][2]);
         const CVector n = CVector(a, b).cross(CVector(a, c));
-        CVector r((a.x + b.x + c.x) / 3 - centre.x, (a.y + b.y + c.y) / 3 - centre.y, (a.z + b.z + c.z) / 3 - centre.z);
+        CVector r((a.x + b.x + c.x) / 3 - centre.x, (a.y + b.y + c.y) / 3 - centre.y,
+                  (a.z + b.z + c.z) / 3 - centre.z);
         if (radialInXyOnly)
             r.z = 0;
         outward += n.x * r.x + n.y * r.y + n.z * r.z > 0;
     }
-    return float(outward) / float(std::max(1, m.faceCount));
+    return static_cast<float>(outward) / static_cast<float>(std::max(1, m.faceCount));
 }
 
 // Mesh counts the scenes expect: the room textures four meshes, the rest use one.
@@ -111,7 +113,7 @@ TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
     const SBox b = bounds(*spikie.meshes[0]);
     // Centred 2 in front of the eye: tips within 1 keep clear of the near plane at 1.
     EXPECT_LT(b.maxRadius, 1.0f);
-    EXPECT_GT(b.maxRadius, 0.6f); // still a good part of the 75-degree view
+    EXPECT_GT(b.maxRadius, 0.6f);  // still a good part of the 75-degree view
 }
 
 TEST(Objects, GsphereSurroundsTheSpheresCamera)
@@ -128,16 +130,48 @@ TEST(Objects, GsphereSurroundsTheSpheresCamera)
     EXPECT_GT(nearest, 5.5f + 1.0f + 1.0f);
 }
 
-TEST(Objects, TunnelIsSymmetricAndLongerThanTheView)
+// The tunnel as the demo prepares it (scaled, inverted) around its camera at
+// z 0.5, looking down +z with depth stretched 2.5 times under a 45-degree
+// view 600 pixels high: a ring d ahead shows at about 350 / d pixels.
+float tunnelRingPixels(float d)
+{
+    return 300.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 1.2f / (2.5f * d);
+}
+
+TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
 {
     COLVBrush tunnel;
     load(tunnel, datafile::g_objTunnel, 0.05f);
+    tunnel.meshes[0]->invert();
     const SBox b = bounds(*tunnel.meshes[0]);
-    EXPECT_FLOAT_EQ(b.lo[2], -b.hi[2]);
     EXPECT_FLOAT_EQ(b.lo[0], -b.hi[0]);
-    // Seen from z 0.5 with depth stretched 2.5 times, far plane 1000.
-    EXPECT_GT(b.hi[2] * 2.5f, 100.0f);
-    EXPECT_GT(b.hi[0], 0.5f);
+    EXPECT_NEAR(b.hi[0], 1.2f, 0.01f);
+    // Behind the eye, for the swinging camera's wide looks to the side.
+    EXPECT_LT(b.lo[2], 0.0f);
+    // Ahead, far enough to narrow to a hole, small enough to show a hole.
+    const float hole = tunnelRingPixels(b.hi[2] - 0.5f);
+    EXPECT_GT(hole, 15.0f);
+    EXPECT_LT(hole, 45.0f);
+}
+
+// No repeat of the texture along the tube shows narrower than a few pixels,
+// however far down it: sub-pixel repeats sparkle as the texture scrolls.
+TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
+{
+    COLVBrush tunnel;
+    load(tunnel, datafile::g_objTunnel, 0.05f);
+    CMesh &m = *tunnel.meshes[0];
+    m.invert();
+    float narrowest = 1e30f;
+    for (int f = 0; f < m.faceCount * 3; ++f) {
+        const int a = m.faces[f], b = m.faces[f - f % 3 + (f + 1) % 3];
+        const float da = m.positions[3 * a + 2] - 0.5f, db = m.positions[3 * b + 2] - 0.5f;
+        const float repeats = std::fabs(m.texCoords[2 * a + 1] - m.texCoords[2 * b + 1]);
+        if (da < 0.4f || db < 0.4f || repeats < 1e-4f)
+            continue;
+        narrowest = std::min(narrowest, std::fabs(tunnelRingPixels(da) - tunnelRingPixels(db)) / repeats);
+    }
+    EXPECT_GT(narrowest, 10.0f) << "pixels per repeat";
 }
 
 TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
@@ -149,7 +183,7 @@ TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
     // Neighbours on the helix: 31.4 degrees apart at radius 7, and 5 apart in z.
     EXPECT_LT(2 * half, 5.0f);
     EXPECT_GT(2 * half, 2.0f);
-    EXPECT_LT(half * std::sqrt(2.0f), 7.0f - 2.0f); // the camera flies within about 1.2 of the axis
+    EXPECT_LT(half * std::sqrt(2.0f), 7.0f - 2.0f);  // the camera flies within about 1.2 of the axis
 }
 
 // Small enough that the finale's deformation stays smooth and in the picture,
@@ -177,9 +211,10 @@ CVector unrotate(CVector v, CVector axis, float degrees)
     const float len = axis.length();
     const float x = axis.x / len, y = axis.y / len, z = axis.z / len;
     const float a = -degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
-    return CVector((c + x * x * (1 - c)) * v.x + (x * y * (1 - c) - z * s) * v.y + (x * z * (1 - c) + y * s) * v.z,
-                   (y * x * (1 - c) + z * s) * v.x + (c + y * y * (1 - c)) * v.y + (y * z * (1 - c) - x * s) * v.z,
-                   (z * x * (1 - c) - y * s) * v.x + (z * y * (1 - c) + x * s) * v.y + (c + z * z * (1 - c)) * v.z);
+    return CVector(
+        (c + x * x * (1 - c)) * v.x + (x * y * (1 - c) - z * s) * v.y + (x * z * (1 - c) + y * s) * v.z,
+        (y * x * (1 - c) + z * s) * v.x + (c + y * y * (1 - c)) * v.y + (y * z * (1 - c) - x * s) * v.z,
+        (z * x * (1 - c) - y * s) * v.x + (z * y * (1 - c) + x * s) * v.y + (c + z * z * (1 - c)) * v.z);
 }
 
 class RoomTest : public ::testing::Test {
@@ -222,25 +257,22 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
     struct SRow {
         float from, to;
         CVector start;
-        float yFactor, zFactor; // rotateAboutY first, then rotateAboutZ
+        float yFactor, zFactor;  // rotateAboutY first, then rotateAboutZ
     };
-    const SRow rows[] = {{119.2f, 122.9f, CVector(0, -50, -99), 0.1f, 0},
-                         {122.9f, 126.7f, CVector(10, -60, -69), 0.5f, 0},
-                         {126.7f, 130.6f, CVector(15, -70, -139), 0.5f, 0},
-                         {130.6f, 134.5f, CVector(2, 2, -149), 0, 0.1f},
-                         {134.5f, 138.3f, CVector(4, -50, -50), 0.5f, 0.01f},
-                         {138.3f, 142.1f, CVector(12, -40, -59), 0.3f, 0},
-                         {142.1f, 149.8f, CVector(0, -50, -79), 0.7f, 0}};
+    const SRow rows[] = {
+        {119.2f, 122.9f, CVector(0, -50, -99), 0.1f, 0},     {122.9f, 126.7f, CVector(10, -60, -69), 0.5f, 0},
+        {126.7f, 130.6f, CVector(15, -70, -139), 0.5f, 0},   {130.6f, 134.5f, CVector(2, 2, -149), 0, 0.1f},
+        {134.5f, 138.3f, CVector(4, -50, -50), 0.5f, 0.01f}, {138.3f, 142.1f, CVector(12, -40, -59), 0.3f, 0},
+        {142.1f, 149.8f, CVector(0, -50, -79), 0.7f, 0}};
     for (const SRow &row : rows) {
         for (float t = row.from; t <= row.to; t += 0.05f) {
-            const float r = t - 103.8f; // the finale's own clock
+            const float r = t - 103.8f;  // the finale's own clock
             CVector eye = row.start;
             if (row.yFactor != 0)
                 rotateAboutY(eye, row.yFactor * r);
             if (row.zFactor != 0)
                 rotateAboutZ(eye, row.zFactor * r);
-            const CVector local =
-                unrotate(CVector(eye.x, eye.y - 5, eye.z + 36), CVector(1, 0.3f, 0), 90);
+            const CVector local = unrotate(CVector(eye.x, eye.y - 5, eye.z + 36), CVector(1, 0.3f, 0), 90);
             EXPECT_TRUE(inside(local)) << "glow, t " << t;
         }
     }
@@ -301,4 +333,4 @@ TEST_F(RoomTest, BarrelsStandOnTheFloor)
     EXPECT_LT(b.hi[0], 13.0f);
 }
 
-} // namespace
+}  // namespace

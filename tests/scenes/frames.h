@@ -37,8 +37,17 @@ double meanChannel(const SKeptFrame &f, SRect r, int channel);
 // Share of the rectangle's pixels whose largest channel difference exceeds threshold.
 double changedShare(const SKeptFrame &a, const SKeptFrame &b, SRect r, int threshold);
 // The same over every pixel outside all the given rectangles.
-double changedShareOutside(const SKeptFrame &a, const SKeptFrame &b,
-                           const std::vector<SRect> &inside, int threshold);
+double changedShareOutside(const SKeptFrame &a, const SKeptFrame &b, const std::vector<SRect> &inside,
+                           int threshold);
 // Share of the rectangle's pixels with every channel at least `floor`.
 double whiteShare(const SKeptFrame &f, SRect r, int floor);
 double whiteShare(const unsigned char *rgba, SRect r, int floor);
+// Mean HSV saturation, (max - min) / max per pixel (0 where black).
+double meanSaturation(const unsigned char *rgba, SRect r);
+// Standard deviation of luma (r + g + b) / 3 over the rectangle, 0 to 255.
+double lumaSpread(const unsigned char *rgba, SRect r);
+// Mean absolute difference between two frames of their fine detail (each
+// pixel's luma less the mean of its 3 x 3 neighbourhood) over the rectangle:
+// the flicker of detail finer than the picture can hold, which smooth motion
+// hardly has.
+double fineDetailChange(const unsigned char *a, const unsigned char *b, SRect r);

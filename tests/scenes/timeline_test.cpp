@@ -1,6 +1,7 @@
 // The whole timeline on the virtual clock: no GL error in any frame, the GL
 // state each scene leaves behind, what the pictures of every phase must show,
 // and the run ending by itself.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,11 +24,17 @@ namespace {
 const SRect kFull = {0, 0, kFrameWidth, kFrameHeight};
 
 // The five credits as drawn, lower-left corners and 160 x 160.
-SRect creditRect(int x, int y) { return {x, y, x + 160, y + 160}; }
+SRect creditRect(int x, int y)
+{
+    return {x, y, x + 160, y + 160};
+}
 const SRect kCredits[5] = {creditRect(25, 490), creditRect(420, 440), creditRect(500, 4),
                            creditRect(630, 430), creditRect(30, 7)};
 
-SRect rectOf(const SGreetingRect &g) { return {g.x, g.y, g.x + g.w, g.y + g.h}; }
+SRect rectOf(const SGreetingRect &g)
+{
+    return {g.x, g.y, g.x + g.w, g.y + g.h};
+}
 
 int differenceThreshold(const SKeptFrame &a, const SKeptFrame &b)
 {
@@ -43,6 +50,28 @@ float nearestFlashDistance(float t)
         best = d < best ? d : best;
     }
     return best;
+}
+
+// The six scenes in timeline order, as indices of the measures (those the
+// checks name).
+const int kIntro = 0, kTunnel = 2, kBarrels = 3, kRoom = 5, kScenes = 6;
+const char *const kSceneNames[kScenes] = {"intro", "spheres", "tunnel", "corridor", "greetings", "finale"};
+// Frames this far from every flash count as calm: the veil barely tints them.
+const float kCalmVeil = 0.05f;
+// Around the tunnel's vanishing point, while the camera looks straight down it.
+const SRect kTunnelCentre = {kFrameWidth / 2 - 60, kFrameHeight / 2 - 60, kFrameWidth / 2 + 60,
+                             kFrameHeight / 2 + 60};
+
+struct SSceneMeasure {
+    int frames = 0;
+    double saturation = 0.0;  // sums over the frames
+    double spread = 0.0;
+    double clipped = 0.0;  // the worst frame's share
+};
+
+double meanOf(const SSceneMeasure &m, double SSceneMeasure::*sum)
+{
+    return m.frames ? m.*sum / m.frames : 0.0;
 }
 
 class CTimelineRun {
@@ -61,6 +90,7 @@ public:
         checkStateLeftBehind(t);
         keepProbes(rgba, t);
         measureFinale(rgba, t);
+        measureScenes(rgba, t);
         if (nearestFlashDistance(t) < 0.015f) {
             ++flashFrames;
             SKeptFrame f;
@@ -90,8 +120,7 @@ public:
             note("blending left on");
         if (glIsEnabled(GL_FOG))
             note("fog left on");
-        if (!glIsEnabled(GL_DEPTH_TEST) || !glIsEnabled(GL_LIGHTING) ||
-            !glIsEnabled(GL_TEXTURE_2D))
+        if (!glIsEnabled(GL_DEPTH_TEST) || !glIsEnabled(GL_LIGHTING) || !glIsEnabled(GL_TEXTURE_2D))
             note("depth test, lighting or texturing left off");
         const bool inRoom = static_cast<double>(t) > 103.8;
         if (static_cast<bool>(glIsEnabled(GL_CULL_FACE)) != inRoom)
@@ -116,8 +145,8 @@ public:
         if (td > 0.0 && td < 24.0) {
             if (!firstIntro.kept)
                 keepLeastFlashed(firstIntro, rgba, t);
-            const float stages[5][2] = {{7.0f, 8.6f}, {8.8f, 12.4f}, {12.6f, 16.2f},
-                                        {16.4f, 20.0f}, {20.2f, 23.9f}};
+            const float stages[5][2] = {
+                {7.0f, 8.6f}, {8.8f, 12.4f}, {12.6f, 16.2f}, {16.4f, 20.0f}, {20.2f, 23.9f}};
             for (int i = 0; i < 5; ++i)
                 if (t >= stages[i][0] && t <= stages[i][1])
                     keepLeastFlashed(creditStages[i], rgba, t);
@@ -130,6 +159,10 @@ public:
                 if (barrelFog.veil != before || barrelFogL < 0.0f)
                     barrelFogL = L;
             }
+            const float pulledBack[2][2] = {{10.0f, 12.0f}, {13.0f, 15.0f}};
+            for (int i = 0; i < 2; ++i)
+                if (L >= pulledBack[i][0] && L <= pulledBack[i][1])
+                    keepLeastFlashed(barrelBars[i], rgba, t);
             if (td > 89.0) {
                 // The latest one: the white-out is strongest at the end.
                 barrelEnd.kept = false;
@@ -138,8 +171,7 @@ public:
         }
         if (td > 89.2 && td < 103.8) {
             const float gt = g_greetingsClock - g_frameDelta;
-            const float windows[4][2] = {{0.3f, 1.9f}, {4.3f, 4.7f}, {7.3f, 7.7f},
-                                         {9.6f, 10.4f}};
+            const float windows[4][2] = {{0.3f, 1.9f}, {4.3f, 4.7f}, {7.3f, 7.7f}, {9.6f, 10.4f}};
             for (int i = 0; i < 4; ++i)
                 if (gt >= windows[i][0] && gt <= windows[i][1]) {
                     const float before = greetings[i].veil;
@@ -176,6 +208,50 @@ public:
         }
     }
 
+    // Colour, contrast and clipped white of every scene's calm frames, and
+    // the change from frame to frame at the tunnel's vanishing point.
+    void measureScenes(const unsigned char *rgba, float t)
+    {
+        const int scene = calmScene(t);
+        if (scene >= 0) {
+            SSceneMeasure &m = scenes[scene];
+            ++m.frames;
+            m.saturation += meanSaturation(rgba, kFull);
+            m.spread += lumaSpread(rgba, kFull);
+            m.clipped = std::max(m.clipped, whiteShare(rgba, kFull, 250));
+        }
+        const bool tunnelCentre = scene == kTunnel && static_cast<double>(t) < kTunnelSwingFrom;
+        if (tunnelCentre && previousTunnelFrame) {
+            tunnelChange += fineDetailChange(rgba, previous.data(), kTunnelCentre);
+            ++tunnelPairs;
+        }
+        previousTunnelFrame = tunnelCentre;
+        if (tunnelCentre)
+            previous.assign(rgba, rgba + static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
+    }
+
+    // The scene of a frame away from flashes, fade-ins, white-outs and fades
+    // to black, or -1.
+    static int calmScene(float t)
+    {
+        if (flashVeil(t) > kCalmVeil)
+            return -1;
+        const double td = t;
+        const double starts[kScenes + 1] = {kIntroStart,     kSpheresStart, kTunnelStart, kBarrelsStart,
+                                            kGreetingsStart, kRoomStart,    kTimelineEnd};
+        int scene = -1;
+        for (int i = 0; i < kScenes; ++i)
+            if (td > starts[i] && td < starts[i + 1])
+                scene = i;
+        if (scene == kIntro && td < kCreditQuennFrom)
+            return -1;
+        if (scene == kBarrels && g_barrelClock - g_frameDelta > kBarrelsWhiteOutFrom)
+            return -1;
+        if (scene == kRoom && td > kRoomFadeFrom)
+            return -1;
+        return scene;
+    }
+
     void readGlowTexture()
     {
         GLint previous = 0;
@@ -197,12 +273,18 @@ public:
     SKeptFrame barrelFog;
     float barrelFogL = -1.0f;
     SKeptFrame barrelEnd;
+    SKeptFrame barrelBars[2];
     SKeptFrame greetings[4];
     float greetingTimes[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     SKeptFrame glowFrame;
     std::vector<unsigned char> glowTexture;
     SKeptFrame beforeFade;
     SKeptFrame faded;
+    SSceneMeasure scenes[kScenes];
+    std::vector<unsigned char> previous;
+    bool previousTunnelFrame = false;
+    double tunnelChange = 0.0;
+    int tunnelPairs = 0;
     int finaleFrames[2] = {0, 0};
     double finaleClipped[2] = {0.0, 0.0};
     float finaleClippedAt[2] = {0.0f, 0.0f};
@@ -221,6 +303,15 @@ protected:
             if (w == kFrameWidth && h == kFrameHeight)
                 g_run.onSwap(rgba);
         });
+        // The figures behind the checks, for the log.
+        for (int i = 0; i < kScenes; ++i) {
+            const SSceneMeasure &m = g_run.scenes[i];
+            std::printf("%-10s %4d calm frames: saturation %.3f, luma spread %.3f, clipped at most %.4f\n",
+                        kSceneNames[i], m.frames, meanOf(m, &SSceneMeasure::saturation),
+                        meanOf(m, &SSceneMeasure::spread) / 255.0, m.clipped);
+        }
+        std::printf("tunnel centre: fine detail changes %.2f a frame over %d pairs\n",
+                    g_run.tunnelPairs ? g_run.tunnelChange / g_run.tunnelPairs : 0.0, g_run.tunnelPairs);
     }
 };
 
@@ -237,8 +328,7 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
 {
     const SKeptFrame &first = g_run.firstIntro;
     ASSERT_TRUE(first.kept);
-    EXPECT_LE(meanLuma(first, kFull), 255.0 * first.veil + 6.0) << "first intro frame at "
-                                                                 << first.time;
+    EXPECT_LE(meanLuma(first, kFull), 255.0 * first.veil + 6.0) << "first intro frame at " << first.time;
     const SKeptFrame &logo = g_run.creditStages[0];
     ASSERT_TRUE(logo.kept);
     EXPECT_GT(meanLuma(logo, kFull), 255.0 * logo.veil + 25.0) << "logo at " << logo.time;
@@ -260,9 +350,7 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
     // Once shown, a credit stays to the end of the scene.
     const int threshold = differenceThreshold(logo, g_run.creditStages[4]);
     for (int credit = 0; credit < 5; ++credit)
-        EXPECT_GT(changedShare(logo, g_run.creditStages[4], shrink(kCredits[credit], 4),
-                               threshold),
-                  0.05)
+        EXPECT_GT(changedShare(logo, g_run.creditStages[4], shrink(kCredits[credit], 4), threshold), 0.05)
             << "credit " << credit + 1 << " at the end of the intro";
 }
 
@@ -281,17 +369,21 @@ TEST_F(Timeline, CorridorIsGreenFogThenWhite)
     EXPECT_GT(whiteShare(end, kFull, 250), 0.99) << "last corridor frame at " << end.time;
 }
 
-// The corridor's cubes read as solid blocks: on the cube whose face toward
-// the helix's axis shows widest, that face and the one toward the camera
-// differ clearly in brightness.
-TEST_F(Timeline, CorridorCubeFacesDiffer)
+// The corridor's cube that shows both its face toward the camera and its
+// face toward the helix's axis widest in a frame at scene time L: where the
+// middles of the two faces land, and how wide the front face shows.
+struct SShownCube {
+    float width = 0.0f;  // the narrower face's slant over its distance
+    float front[2] = {0, 0};
+    float inner[2] = {0, 0};
+    float frontPixels = 0.0f;  // the front face's smaller side on screen
+};
+
+SShownCube widestCube(float L)
 {
-    const SKeptFrame &f = g_run.barrelFog;
-    ASSERT_TRUE(f.kept);
     SView view = {CVector(), CVector(), 45.0f, kFrameWidth, kFrameHeight};
-    barrelCamera(g_run.barrelFogL, view.eye, view.centre);
+    barrelCamera(L, view.eye, view.centre);
     const float h = 55.0f * 0.03f;  // half the cube's side
-    // How wide the face at p with normal n looks: its slant over its distance.
     auto width = [&](CVector p, CVector n) {
         CVector toEye(p, view.eye);
         const float d = toEye.length();
@@ -300,7 +392,7 @@ TEST_F(Timeline, CorridorCubeFacesDiffer)
     auto inFrame = [](const float *w) {
         return w[0] > 30 && w[0] < kFrameWidth - 30 && w[1] > 30 && w[1] < kFrameHeight - 30;
     };
-    float widest = 0.0f, front[2] = {0, 0}, inner[2] = {0, 0};
+    SShownCube best;
     for (int k = 0; k < 200; ++k) {
         const float a = 31.4f * (k + 1) * 3.14159265f / 180.0f;
         const CVector axisward(-std::cos(a), -std::sin(a), 0.0f);
@@ -308,23 +400,85 @@ TEST_F(Timeline, CorridorCubeFacesDiffer)
         const CVector frontMiddle(middle.x, middle.y, middle.z + h);
         const CVector innerMiddle(middle.x + h * axisward.x, middle.y + h * axisward.y, middle.z);
         const float w = std::min(width(frontMiddle, CVector(0, 0, 1)), width(innerMiddle, axisward));
-        float fw[2], iw[2];
-        if (w <= widest || !projectToWindow(view, frontMiddle, fw[0], fw[1]) ||
-            !projectToWindow(view, innerMiddle, iw[0], iw[1]) || !inFrame(fw) || !inFrame(iw))
+        SShownCube c;
+        if (w <= best.width || !projectToWindow(view, frontMiddle, c.front[0], c.front[1]) ||
+            !projectToWindow(view, innerMiddle, c.inner[0], c.inner[1]) || !inFrame(c.front) ||
+            !inFrame(c.inner))
             continue;
-        widest = w;
-        front[0] = fw[0], front[1] = fw[1], inner[0] = iw[0], inner[1] = iw[1];
+        c.width = w;
+        // The front face's sides, from its middle to the middles of two edges.
+        const CVector across(-std::sin(a), std::cos(a), 0.0f);
+        float e[2][2];
+        projectToWindow(
+            view, CVector(frontMiddle.x - h * axisward.x, frontMiddle.y - h * axisward.y, frontMiddle.z),
+            e[0][0], e[0][1]);
+        projectToWindow(view,
+                        CVector(frontMiddle.x + h * across.x, frontMiddle.y + h * across.y, frontMiddle.z),
+                        e[1][0], e[1][1]);
+        c.frontPixels = 2.0f * std::min(std::hypot(e[0][0] - c.front[0], e[0][1] - c.front[1]),
+                                        std::hypot(e[1][0] - c.front[0], e[1][1] - c.front[1]));
+        best = c;
     }
+    return best;
+}
+
+SRect around(const float *p, int radius)
+{
+    const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
+    return SRect{x - radius, y - radius, x + radius + 1, y + radius + 1};
+}
+
+// The corridor's cubes read as solid blocks: on the cube whose face toward
+// the helix's axis shows widest, that face and the one toward the camera
+// differ clearly in brightness.
+TEST_F(Timeline, CorridorCubeFacesDiffer)
+{
+    const SKeptFrame &f = g_run.barrelFog;
+    ASSERT_TRUE(f.kept);
+    const SShownCube cube = widestCube(g_run.barrelFogL);
     // A face a metre across at 20 m, seen at 15 degrees off edge-on.
-    ASSERT_GT(widest, 0.25f / 400.0f) << "no cube shows both faces at L " << g_run.barrelFogL;
-    auto around = [](const float *p) {
-        const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
-        return SRect{x - 2, y - 2, x + 3, y + 3};
-    };
-    const double frontLuma = meanLuma(f, around(front)), innerLuma = meanLuma(f, around(inner));
+    ASSERT_GT(cube.width, 0.25f / 400.0f) << "no cube shows both faces at L " << g_run.barrelFogL;
+    const double frontLuma = meanLuma(f, around(cube.front, 2)),
+                 innerLuma = meanLuma(f, around(cube.inner, 2));
     EXPECT_GT(std::fabs(frontLuma - innerLuma), 30.0)
-        << "front " << frontLuma << " at " << front[0] << "," << front[1] << ", inner " << innerLuma << " at "
-        << inner[0] << "," << inner[1] << ", L " << g_run.barrelFogL;
+        << "front " << frontLuma << " at " << cube.front[0] << "," << cube.front[1] << ", inner " << innerLuma
+        << " at " << cube.inner[0] << "," << cube.inner[1] << ", L " << g_run.barrelFogL;
+}
+
+// Nothing laid over the corridor draws lines across a cube's face (they made
+// the cubes look transparent): the middle of that front face is one colour.
+TEST_F(Timeline, CorridorCubeFacesAreSolid)
+{
+    const SKeptFrame &f = g_run.barrelFog;
+    ASSERT_TRUE(f.kept);
+    const SShownCube cube = widestCube(g_run.barrelFogL);
+    ASSERT_GT(cube.frontPixels, 40.0f) << "L " << g_run.barrelFogL;
+    const SRect middle = around(cube.front, static_cast<int>(cube.frontPixels / 4));
+    int range = 0;
+    for (int c = 0; c < 3; ++c) {
+        int low = 255, high = 0;
+        for (int y = middle.y0; y < middle.y1; ++y)
+            for (int x = middle.x0; x < middle.x1; ++x) {
+                const int v = f.rgba[(static_cast<size_t>(y) * kFrameWidth + x) * 4 + c];
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        range = std::max(range, high - low);
+    }
+    EXPECT_LE(range, 16) << "over " << middle.x1 - middle.x0 << " px around " << cube.front[0] << ","
+                         << cube.front[1] << ", L " << g_run.barrelFogL;
+}
+
+// After the corridor's jump its letterbox bars are opaque: the cubes moving
+// behind them never show through.
+TEST_F(Timeline, CorridorBarsHideTheCubes)
+{
+    const SKeptFrame &a = g_run.barrelBars[0], &b = g_run.barrelBars[1];
+    ASSERT_TRUE(a.kept && b.kept);
+    const int threshold = differenceThreshold(a, b) - 16;
+    for (const SRect &bar : {SRect{0, 2, kFrameWidth, 60}, SRect{0, 540, kFrameWidth, kFrameHeight - 2}})
+        EXPECT_EQ(changedShare(a, b, bar, threshold), 0.0)
+            << "rows " << bar.y0 << " to " << bar.y1 << " between " << a.time << " and " << b.time;
 }
 
 TEST_F(Timeline, GreetingsInTheirRectangles)
@@ -380,10 +534,49 @@ TEST_F(Timeline, FinaleKeepsClearOfClippedWhite)
     }
 }
 
+// The finale belongs to the demo's palette: its calm frames are as colourful
+// as the other scenes', not a brown box under a pale smear.
+TEST_F(Timeline, FinaleIsAsColourfulAsTheRest)
+{
+    const SSceneMeasure &finale = g_run.scenes[kRoom];
+    ASSERT_GT(finale.frames, 100);
+    EXPECT_GE(meanOf(finale, &SSceneMeasure::saturation), 0.5);
+}
+
+// Down the tunnel nothing is finer than a pixel can hold, so the vanishing
+// point does not sparkle as the texture scrolls.
+TEST_F(Timeline, TunnelCentreDoesNotSparkle)
+{
+    ASSERT_GT(g_run.tunnelPairs, 100);
+    EXPECT_LE(g_run.tunnelChange / g_run.tunnelPairs, 6.0);
+}
+
+// The tunnel's light and dark bands give it at least the median contrast of
+// the other scenes.
+TEST_F(Timeline, TunnelContrastAtLeastTheDemosMedian)
+{
+    std::vector<double> others;
+    for (int i = 0; i < kScenes; ++i)
+        if (i != kTunnel)
+            others.push_back(meanOf(g_run.scenes[i], &SSceneMeasure::spread));
+    std::sort(others.begin(), others.end());
+    EXPECT_GE(meanOf(g_run.scenes[kTunnel], &SSceneMeasure::spread), others[others.size() / 2]);
+}
+
+// Light stays light without burning out: no calm frame of any scene is more
+// than a little clipped to white.
+TEST_F(Timeline, NoSceneClipsToWhite)
+{
+    for (int i = 0; i < kScenes; ++i) {
+        EXPECT_GT(g_run.scenes[i].frames, 20) << kSceneNames[i];
+        EXPECT_LE(g_run.scenes[i].clipped, 0.08) << kSceneNames[i];
+    }
+}
+
 TEST_F(Timeline, FlashTimesTurnFramesWhite)
 {
     // Frames within 0.015 s of a flash time are checked in the run itself.
     EXPECT_GT(g_run.flashFrames, 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,45 +1,30 @@
 // Layout of blank.jpg, shared by the picture and by the meshes that look their
-// colours up in it. The picture depends only on the distance from its centre:
-// the disk of radius 0.5 is all that sphere mapping reads, and holds a glow
-// that is brightest in the middle and fades out toward the rim, so that the
-// finale's sphere seen through it is a soft orb whose outline melts into the
-// dark (its hard, stepped edge in the small glow square would show otherwise);
-// the ring beyond, reached only along the diagonals, is a grey ramp from which
-// the corridor's cubes take one tone per face.
+// colours up in it. The picture depends only on the distance rho from its
+// centre. The disk of radius 0.5 is all that sphere mapping reads: the
+// finale's glow, rings of magenta, violet and cyan that grow dim toward the
+// rim, so that the sphere seen through it flows with coloured contours and
+// its outline melts into the dark. The ring beyond, reached only along the
+// diagonals, holds the corridor cubes' colours, one band each.
 #pragma once
 
 #include <cmath>
 
-// Glow: value in the middle and at the rim of the disk.
-const float kBlankGlowCentre = 0.85f;
-const float kBlankGlowRim = 0.05f;
-// Grey ramp for the cubes: tone 0 at the inner radius, 1 at the outer.
-const float kBlankToneInner = 0.54f;
-const float kBlankToneOuter = 0.69f;
+// The glow's rings: rho from 0 to kBlankDiskRadius.
+const float kBlankDiskRadius = 0.5f;
 
-// Glow value at distance rho (0 to 0.5) from the centre.
-inline float blankGlowValue(float rho)
-{
-    const float x = rho / 0.5f, k = 1.0f - x * x;
-    return kBlankGlowRim + (kBlankGlowCentre - kBlankGlowRim) * std::pow(k < 0 ? 0 : k, 1.5f);
-}
+// The cubes' colours, in bands from kBlankPaletteInner outward.
+enum class EBlankColour { CubeFront, CubeSide, CubeInner, CubeTop, CubeBevel, Count };
+const float kBlankPaletteInner = 0.56f;
+const float kBlankPaletteBand = 0.026f;
 
-// Where the glow has the given value.
-inline float blankGlowRadius(float value)
+// Middle of a colour's band.
+inline float blankColourRadius(EBlankColour colour)
 {
-    float k = (value - kBlankGlowRim) / (kBlankGlowCentre - kBlankGlowRim);
-    k = k < 0 ? 0 : (k > 1 ? 1 : k);
-    return 0.5f * std::sqrt(1.0f - std::pow(k, 1.0f / 1.5f));
-}
-
-// Where the grey ramp has the given tone (0 to 1).
-inline float blankToneRadius(float tone)
-{
-    return kBlankToneInner + (kBlankToneOuter - kBlankToneInner) * tone;
+    return kBlankPaletteInner + (static_cast<float>(colour) + 0.5f) * kBlankPaletteBand;
 }
 
 // File texture coordinates (u, v) of the point at distance rho on the diagonal.
-// The loader turns u into 1 - u, which stays on the same diagonal.
+// The loader turns u into 1 - u, which lies at the same distance.
 inline void blankUv(float rho, float &u, float &v)
 {
     u = v = 0.5f + rho / std::sqrt(2.0f);

@@ -4,6 +4,7 @@
 // off, then stored at a power-of-two size: the scenes stretch it back.
 #include <algorithm>
 
+#include "app/datafiles.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -57,6 +58,7 @@ CRaster label(const SLabelFrame &f, const CMask &text, SColor glow)
 }
 
 struct SCredit {
+    const char *path;
     const char *name;
     const char *role;
     SColor color;
@@ -67,40 +69,40 @@ struct SCredit {
 SPicture credit(CFont &bold, CFont &book, const SCredit &c)
 {
     const SLabelFrame f = {160, 160, 56, 156, 128, 128};
-    return {std::string("data/textures/by_") + c.name + ".tga",
-            label(f, twoLines(bold, book, f, c.role, c.name), c.color), EImageFormat::Tga32};
+    return {c.path, label(f, twoLines(bold, book, f, c.role, c.name), c.color)};
 }
 
 struct SGreeting {
+    const char *path;
     const char *group;
     SColor color;
     SLabelFrame frame;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<SPicture> makeLabels()
 {
     CFont bold(kFontBold), book(kFontBook);
-    const SCredit credits[5] = {{"quenn", "code", {0.3f, 0.6f, 1.0f, 0.9f}},
-                                {"trosk", "music", {1.0f, 0.4f, 0.3f, 0.9f}},
-                                {"plimb", "graphics", {0.3f, 1.0f, 0.5f, 0.9f}},
-                                {"varrik", "models", {1.0f, 0.8f, 0.2f, 0.9f}},
-                                {"dorsel", "design", {0.9f, 0.3f, 1.0f, 0.9f}}};
+    const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", {0.3f, 0.6f, 1.0f, 0.9f}},
+                                {datafile::g_texByTrosk, "trosk", "music", {1.0f, 0.4f, 0.3f, 0.9f}},
+                                {datafile::g_texByPlimb, "plimb", "graphics", {0.3f, 1.0f, 0.5f, 0.9f}},
+                                {datafile::g_texByVarrik, "varrik", "models", {1.0f, 0.8f, 0.2f, 0.9f}},
+                                {datafile::g_texByDorsel, "dorsel", "design", {0.9f, 0.3f, 1.0f, 0.9f}}};
     // Painted at their size halfway through their three seconds (brimvale, the
     // narrowest, at its size near the end, so its name is not tiny); the rows kept
     // are those on screen for the whole time: brimvale loses its top 6 of 256
     // rows, ostinak up to 70 of 230 at the top, fjellbo 75 of 409 at the bottom.
-    const SGreeting greetings[4] = {{"brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {256, 256, 16, 244, 256, 256}},
-                                    {"ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
-                                    {"fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
-                                    {"kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
+    const SGreeting greetings[4] = {
+        {datafile::g_texGreetBrimvale, "brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {256, 256, 16, 244, 256, 256}},
+        {datafile::g_texGreetOstinak, "ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
+        {datafile::g_texGreetFjellbo, "fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
+        {datafile::g_texGreetKestral9, "kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));
     for (const SGreeting &g : greetings)
-        out.push_back({std::string("data/textures/greet_") + g.group + ".tga",
-                       label(g.frame, twoLines(bold, book, g.frame, "greetings to", g.group), g.color),
-                       EImageFormat::Tga32});
+        out.push_back(
+            {g.path, label(g.frame, twoLines(bold, book, g.frame, "greetings to", g.group), g.color)});
     return out;
 }

@@ -86,9 +86,9 @@ void writeObject(const std::string &path)
 {
     for (const auto &maker : kObjectMakers) {
         if (path == maker.path) {
-            errno = 0;
-            const bool written = writeObr(outPath(path), maker.make());
-            check(written, path, errno);
+            const std::vector<unsigned char> bytes = makeObr(maker.make());
+            std::string error;
+            check(writeWholeFile(outPath(path), bytes.data(), bytes.size(), error), error);
             return;
         }
     }
@@ -99,18 +99,17 @@ void writeObject(const std::string &path)
 void writePictures(const std::vector<SPicture> &pictures, std::set<std::string> &written)
 {
     for (const SPicture &p : pictures) {
-        const SDataFile *file = findDataFile(p.path.c_str());
-        const bool tga = p.format == EImageFormat::Tga32;
-        if (!file)
-            fail(p.path, "painted, but the demo reads no such file");
+        const SDataFile *file = findDataFile(p.path);
+        if (!file || (file->kind != EDataKind::Tga && file->kind != EDataKind::Jpeg))
+            fail(p.path, "painted, but the demo reads no such picture");
         else if (!written.insert(p.path).second)
             fail(p.path, "painted twice");
-        else if (file->kind != (tga ? EDataKind::Tga : EDataKind::Jpeg))
-            fail(p.path, "painted in another format than the demo reads");
         else {
             std::string error;
             const std::string path = outPath(p.path);
-            check(tga ? writeTga(path, p.image, true, error) : writeJpeg(path, p.image, error), error);
+            const bool written = file->kind == EDataKind::Tga ? writeTga(path, p.image, true, error)
+                                                              : writeJpeg(path, p.image, error);
+            check(written, error);
         }
     }
 }

@@ -1,23 +1,17 @@
-// Writer of the .obr object format: little-endian int32 counts, an opaque block
-// (left empty), interleaved x y z u v float32 vertices, int32 triangle indices.
+// Writer of the .obr object format.
 #include "tools/datagen/obr.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 int SObrMesh::addVertex(float x, float y, float z, float u, float v)
 {
-    const float values[5] = {x, y, z, u, v};
-    vertices.insert(vertices.end(), values, values + 5);
+    vertices.push_back({x, y, z, u, v});
     return vertexCount() - 1;
 }
 
 void SObrMesh::addTriangle(int a, int b, int c)
 {
-    faces.push_back(a);
-    faces.push_back(b);
-    faces.push_back(c);
+    indices.insert(indices.end(), {a, b, c});
 }
 
 void SObrMesh::addQuad(int a, int b, int c, int d)
@@ -26,36 +20,39 @@ void SObrMesh::addQuad(int a, int b, int c, int d)
     addTriangle(a, c, d);
 }
 
-static void putInt(std::vector<unsigned char> &out, int32_t value)
-{
-    const uint32_t u = uint32_t(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back((u >> (8 * i)) & 0xff);
-}
+namespace {
 
-static void putFloat(std::vector<unsigned char> &out, float value)
+void putInt(std::vector<unsigned char> &out, int32_t value)
 {
     uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    putInt(out, int32_t(bits));
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>((bits >> shift) & 0xff));
 }
 
-bool writeObr(const std::string &path, const std::vector<SObrMesh> &meshes)
+void putFloat(std::vector<unsigned char> &out, float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    putInt(out, bits);
+}
+
+}  // namespace
+
+std::vector<unsigned char> makeObr(const std::vector<SObrMesh> &meshes)
 {
     std::vector<unsigned char> out;
-    putInt(out, int32_t(meshes.size()));
+    putInt(out, static_cast<int32_t>(meshes.size()));
     for (const SObrMesh &mesh : meshes) {
         putInt(out, mesh.vertexCount());
         putInt(out, mesh.faceCount());
-        putInt(out, 0);
-        for (float value : mesh.vertices)
-            putFloat(out, value);
-        for (int index : mesh.faces)
+        putInt(out, static_cast<int32_t>(mesh.block.size()));
+        out.insert(out.end(), mesh.block.begin(), mesh.block.end());
+        for (const SObrVertex &v : mesh.vertices)
+            for (float value : {v.x, v.y, v.z, v.u, v.v})
+                putFloat(out, value);
+        for (int32_t index : mesh.indices)
             putInt(out, index);
     }
-    FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return out;
 }

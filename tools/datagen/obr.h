@@ -1,20 +1,27 @@
-// Meshes as the generator builds them, and the writer of the .obr object format.
+// The .obr object format as written: meshes as the generator builds them and
+// as the tests and benchmarks make their fixtures, and the one writer of it.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
+struct SObrVertex {
+    float x, y, z, u, v;
+};
+
 struct SObrMesh {
-    std::vector<float> vertices; // x, y, z, u, v per vertex
-    std::vector<int> faces;      // three corner indices per triangle
+    std::vector<SObrVertex> vertices;
+    std::vector<int32_t> indices;      // three corners per triangle
+    std::vector<unsigned char> block;  // the opaque block, written as it is
 
     int addVertex(float x, float y, float z, float u, float v);
     void addTriangle(int a, int b, int c);
     // Corners a, b, c, d counter-clockwise seen from the front.
     void addQuad(int a, int b, int c, int d);
-    int vertexCount() const { return int(vertices.size() / 5); }
-    int faceCount() const { return int(faces.size() / 3); }
+    int vertexCount() const { return static_cast<int>(vertices.size()); }
+    int faceCount() const { return static_cast<int>(indices.size() / 3); }
 };
 
-// Writes the meshes in order, each with an empty block; false if the file fails.
-bool writeObr(const std::string &path, const std::vector<SObrMesh> &meshes);
+// The file's bytes: little-endian int32 counts, the block, interleaved
+// x y z u v float32 vertices, int32 triangle indices.
+std::vector<unsigned char> makeObr(const std::vector<SObrMesh> &meshes);

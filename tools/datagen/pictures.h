@@ -1,21 +1,20 @@
-// Every picture of the data set, as painted rasters with their path and format.
+// Every picture of the data set, as painted rasters with the file each is
+// for; the demo's list (app/datafiles.h) says where it goes and in which format.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "tools/datagen/raster.h"
 
-enum class EImageFormat { Jpeg, Tga32 };
-
 struct SPicture {
-    std::string path; // relative to the data folder's parent, e.g. "data/textures/tak.jpg"
-    CRaster image;    // at its stored size
-    EImageFormat format;
+    const char *path;  // the list's path, e.g. datafile::g_texTak
+    CRaster image;     // at its stored size; TGAs keep its alpha
 };
 
-// Mesh textures: blank, tonne, tvegg, vegg, tak, gulv, tunnel, svarting.
+// Mesh textures: the room's, blank, tunnel, svarting.
 std::vector<SPicture> makeTextures();
+// The finale's room: tonne, tvegg, vegg, tak, gulv.
+std::vector<SPicture> makeRoomTextures();
 // Full-screen pictures and overlays: loading, logo, jente, the three overlays.
 std::vector<SPicture> makeScreens();
 // The five credits and the four greetings.
@@ -27,6 +26,9 @@ struct SScreenRect {
     int x0, y0, x1, y1;
 };
 const SScreenRect kGreetingsLabel = {672, 14, 788, 34};
+// Where its closing line sits (baseline at y0): in the sky over the girl, where
+// only greeting C passes, its big name over the line.
+const SScreenRect kGreetingsClosing = {400, 498, 784, 530};
 
 // Size full-screen pictures are painted at (the screen's 4:3) and stored at.
 const int kScreenWidth = 1024, kScreenHeight = 768;

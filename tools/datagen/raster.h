@@ -14,7 +14,7 @@ struct SColor {
 class CMask {
 public:
     CMask(int w, int h);
-    float &at(int x, int y) { return values[size_t(y) * width + x]; }
+    float &at(int x, int y) { return values[static_cast<size_t>(y) * width + x]; }
     float get(int x, int y) const;
     // Box blur repeated three times, close to a Gaussian of the given radius.
     void blur(int radius);
@@ -28,8 +28,8 @@ public:
 class CRaster {
 public:
     CRaster(int w, int h, SColor fill = {0, 0, 0, 1});
-    SColor &at(int x, int y) { return pixels[size_t(y) * width + x]; }
-    const SColor &at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    SColor &at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    const SColor &at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     // Lays colour c over pixel (x, y) with coverage k (ignored outside the picture).
     void blend(int x, int y, SColor c, float k);
     // Lays colour c over the whole picture through a mask placed at (x, y).

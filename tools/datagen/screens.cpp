@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/datafiles.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -12,13 +13,17 @@ const float kPi = 3.14159265358979f;
 const int W = kScreenWidth, H = kScreenHeight;
 
 // Rows of the 768-row painting that a screen y (600 rows, bottom up) maps to.
-int rowOf(int screenY) { return H - screenY * H / 600; }
+int rowOf(int screenY)
+{
+    return H - screenY * H / 600;
+}
 
 void starfield(CRaster &r, int count, uint32_t seed)
 {
     for (int i = 0; i < count; ++i) {
-        const int x = int(hash01(uint32_t(i), 1, seed) * r.width), y = int(hash01(uint32_t(i), 2, seed) * r.height);
-        const float b = 0.3f + 0.7f * hash01(uint32_t(i), 3, seed);
+        const int x = static_cast<int>(hash01(static_cast<uint32_t>(i), 1, seed) * r.width),
+                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, seed) * r.height);
+        const float b = 0.3f + 0.7f * hash01(static_cast<uint32_t>(i), 3, seed);
         r.blend(x, y, {1, 1, 1, 1}, b);
         if (b > 0.9f) {
             r.blend(x + 1, y, {1, 1, 1, 1}, b * 0.4f);
@@ -34,18 +39,6 @@ void verticalGradient(CRaster &r, SColor top, SColor bottom)
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x)
             r.at(x, y) = mix(top, bottom, float(y) / (r.height - 1));
-}
-
-// Text with a soft glow of its own colour behind it.
-void glowText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline, SColor color,
-              SColor glow, int glowRadius, int tracking = 0)
-{
-    CMask mask(r.width, r.height);
-    font.drawCentred(mask, text, size, cx, baseline, tracking);
-    CMask halo = mask;
-    halo.blur(glowRadius);
-    r.paintMask(halo, 0, 0, glow, 2.0f);
-    r.paintMask(mask, 0, 0, color);
 }
 
 CRaster loading(CFont &bold, CFont &book)
@@ -131,12 +124,22 @@ CRaster jente(CFont &book)
         --size;
     book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 5), 3);
     r.paintMask(word, 0, 0, {1.0f, 0.9f, 0.8f, 0.9f});
+    // The scene's last seconds show this picture alone: a line in the
+    // sky closes the greetings.
+    const SScreenRect &line = kGreetingsClosing;
+    const char *closing = "and to everyone at the party";
+    size = 40;
+    while (book.measure(closing, size, 1) > (line.x1 - line.x0) * W / 800)
+        --size;
+    glowText(r, book, closing, size, (line.x0 + line.x1) / 2 * W / 800, rowOf(line.y0),
+             {1.0f, 0.92f, 0.85f, 1}, {1.0f, 0.4f, 0.6f, 0.6f}, 10, 1);
     return r;
 }
 
-// Laid translucently over the barrel corridor: dark green scanlines, a faint
-// grid and a vignette. Dark, so that mixed in at up to half strength it dims
-// the cubes rather than washing their faces to one grey.
+// Laid translucently over the barrel corridor: dark green scanlines and a
+// vignette. Dark, so that mixed in at up to half strength it dims the cubes
+// rather than washing their faces to one grey; nothing in it runs across the
+// cubes as a pattern would (a grid there made them look transparent).
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
@@ -145,28 +148,27 @@ CRaster tunnelOverlay()
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
             const float vignette = clamp01(1.2f - std::sqrt(fx * fx + fy * fy) * 1.6f);
             // Six painted rows are four stored ones: whole pixels on screen.
-            const float scan = 0.6f + 0.4f * std::sin(y * kPi / 3.0f);
-            const float grid = (x % 64 < 2 || y % 64 < 2) ? 1.0f : 0.0f;
+            const float scan = 0.8f + 0.2f * std::sin(y * kPi / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
             const float g = (0.1f + 0.12f * n) * scan * vignette;
-            r.at(x, y) = {g * 0.3f + grid * 0.06f, g + grid * 0.22f, g * 0.4f + grid * 0.08f, 1};
+            r.at(x, y) = {g * 0.3f, g, g * 0.4f, 1};
         }
     return r;
 }
 
-CRaster transparent() { return CRaster(W, H, {0, 0, 0, 0}); }
+CRaster transparent()
+{
+    return CRaster(W, H, {0, 0, 0, 0});
+}
 
-// Over the corridor after its jump: letterbox bars, corner marks and a caption.
+// Over the corridor after its jump: opaque letterbox bars, a camera's
+// corner marks and a caption that says what is filmed.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
     const int bar = H / 9;
-    for (int y = 0; y < H; ++y) {
-        const float a = y < bar || y >= H - bar ? 0.92f : 0.0f;
-        for (int x = 0; x < W; ++x)
-            if (a > 0)
-                r.at(x, y) = {0, 0.02f, 0, a};
-    }
+    r.fillRect(0, 0, W, bar, {0, 0.02f, 0, 1});
+    r.fillRect(0, H - bar, W, H, {0, 0.02f, 0, 1});
     const SColor mark = {0.6f, 1.0f, 0.6f, 0.9f};
     const int m = 40, len = 60, t = 4;
     r.fillRect(m, bar + m, m + len, bar + m + t, mark);
@@ -178,7 +180,7 @@ CRaster klosserOverlay(CFont &mono)
     r.fillRect(W - m - len, H - bar - m - t, W - m, H - bar - m, mark);
     r.fillRect(W - m - t, H - bar - m - len, W - m, H - bar - m, mark);
     CMask caption(W, H);
-    mono.draw(caption, "200 KLOSSER", 34, 60, H - bar / 2 + 12, 8);
+    mono.draw(caption, "HELIX OF 200 CUBES", 34, 60, H - bar / 2 + 12, 6);
     mono.draw(caption, "REC", 34, W - 150, bar / 2 + 12, 4);
     r.paintMask(caption, 0, 0, {0.7f, 1.0f, 0.7f, 1});
     for (int y = -12; y <= 12; ++y)
@@ -207,22 +209,22 @@ CRaster tonnerOverlay(CFont &bold)
     return r;
 }
 
-SPicture stored(const std::string &path, const CRaster &painted, EImageFormat format)
+SPicture stored(const char *path, const CRaster &painted)
 {
-    return {path, painted.resized(kStoredWidth, kStoredHeight), format};
+    return {path, painted.resized(kStoredWidth, kStoredHeight)};
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SPicture> makeScreens()
 {
     CFont bold(kFontBold), book(kFontBook), mono(kFontMono);
     std::vector<SPicture> out;
-    out.push_back(stored("data/backgrounds/loading.jpg", loading(bold, book), EImageFormat::Jpeg));
-    out.push_back(stored("data/backgrounds/logo.jpg", logo(bold, book), EImageFormat::Jpeg));
-    out.push_back(stored("data/backgrounds/jente.jpg", jente(book), EImageFormat::Jpeg));
-    out.push_back(stored("data/textures/tunnel_overlay.jpg", tunnelOverlay(), EImageFormat::Jpeg));
-    out.push_back(stored("data/textures/klosser_overlay.tga", klosserOverlay(mono), EImageFormat::Tga32));
-    out.push_back(stored("data/textures/tonner_overlay.tga", tonnerOverlay(bold), EImageFormat::Tga32));
+    out.push_back(stored(datafile::g_texLoading, loading(bold, book)));
+    out.push_back(stored(datafile::g_texLogo, logo(bold, book)));
+    out.push_back(stored(datafile::g_texJente, jente(book)));
+    out.push_back(stored(datafile::g_texTunnelOverlay, tunnelOverlay()));
+    out.push_back(stored(datafile::g_texKlosserOverlay, klosserOverlay(mono)));
+    out.push_back(stored(datafile::g_texTonnerOverlay, tonnerOverlay(bold)));
     return out;
 }

@@ -17,12 +17,30 @@ struct SVec {
     float x, y, z;
 };
 
-SVec add(SVec a, SVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-SVec sub(SVec a, SVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SVec mul(SVec a, float f) { return {a.x * f, a.y * f, a.z * f}; }
-float dot(SVec a, SVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-SVec cross(SVec a, SVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-SVec unit(SVec a) { return mul(a, 1.0f / std::sqrt(dot(a, a))); }
+SVec add(SVec a, SVec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+SVec sub(SVec a, SVec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+SVec mul(SVec a, float f)
+{
+    return {a.x * f, a.y * f, a.z * f};
+}
+float dot(SVec a, SVec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+SVec cross(SVec a, SVec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+SVec unit(SVec a)
+{
+    return mul(a, 1.0f / std::sqrt(dot(a, a)));
+}
 
 // Unit geodesic sphere: every face of an icosahedron split into frequency^2
 // triangles, corners pushed out to the sphere and shared between faces.
@@ -34,8 +52,8 @@ struct SGeodesic {
 SGeodesic geodesic(int frequency)
 {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    const float base[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const float base[12][3] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                               {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     const int baseFaces[60] = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
                                4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
                                6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
@@ -50,7 +68,7 @@ SGeodesic geodesic(int frequency)
         if (found != known.end())
             return found->second;
         s.points.push_back(p);
-        return known[key] = int(s.points.size()) - 1;
+        return known[key] = static_cast<int>(s.points.size()) - 1;
     };
     const int n = frequency;
     for (int f = 0; f < 60; f += 3) {
@@ -104,7 +122,7 @@ void addPanel(SObrMesh &mesh, SVec origin, SVec right, SVec down, int columns, i
     }
 }
 
-} // namespace
+}  // namespace
 
 SObrMesh makeSpikie()
 {
@@ -126,7 +144,7 @@ SObrMesh makeSpikie()
         sphereUv(d, u, v);
         mesh.addVertex(d.x * r, d.y * r, d.z * r, u, v);
     }
-    mesh.faces = base.faces;
+    mesh.indices = base.faces;
     return mesh;
 }
 
@@ -145,31 +163,30 @@ SObrMesh makeGsphere()
         sphereUv(d, u, v);
         mesh.addVertex(d.x * r, d.y * r, d.z * r, u, v);
     }
-    mesh.faces = base.faces;
+    mesh.indices = base.faces;
     return mesh;
 }
 
 namespace {
 
-// Tone of a cube face by its direction in the cube's own frame. In the
-// corridor +z faces the camera, -x the helix's axis, +x away from it; bevels
-// and corners, between faces, catch a highlight. The light alone hardly tells
-// the faces apart (its ambient part is most of it), so the tones do.
-float cubeTone(SVec n)
+// Colour of a cube face by its direction in the cube's own frame. In the
+// corridor +z faces the camera and -x the helix's axis; bevels and corners
+// between the faces are dark, so each cube reads as a solid block.
+EBlankColour cubeColour(SVec n)
 {
-    const float plus[3] = {0.2f, 0.46f, 0.92f}, minus[3] = {0.52f, 0.32f, 0.26f};
-    const float v[3] = {n.x, n.y, n.z};
-    float tone = 0.0f, largest = 0.0f;
-    for (int k = 0; k < 3; ++k) {
-        const float share = v[k] * v[k];
-        tone += share * (v[k] > 0 ? plus[k] : minus[k]);
-        largest = std::fmax(largest, share);
-    }
-    return std::fmin(1.0f, tone + 0.3f * (1.0f - largest));
+    if (std::fabs(n.x) < 0.99f && std::fabs(n.y) < 0.99f && std::fabs(n.z) < 0.99f)
+        return EBlankColour::CubeBevel;
+    if (n.z > 0.99f)
+        return EBlankColour::CubeFront;
+    if (n.x < -0.99f)
+        return EBlankColour::CubeInner;
+    if (std::fabs(n.y) > 0.99f)
+        return EBlankColour::CubeTop;
+    return EBlankColour::CubeSide;
 }
 
 // One flat face of the cube (convex, corners in order) with its own vertices,
-// wound so that its normal points away from the cube's centre, in one tone.
+// wound so that its normal points away from the cube's centre, in one colour.
 void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
 {
     SVec centre = {0, 0, 0};
@@ -177,7 +194,7 @@ void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
         centre = add(centre, c);
     const bool flip = dot(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])), centre) < 0;
     float u, v;
-    blankUv(blankToneRadius(cubeTone(unit(centre))), u, v);
+    blankUv(blankColourRadius(cubeColour(unit(centre))), u, v);
     std::vector<int> indices;
     for (SVec c : corners)
         indices.push_back(mesh.addVertex(c.x, c.y, c.z, u, v));
@@ -193,7 +210,7 @@ void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
 
 SObrMesh makeCube()
 {
-    const float h = 55.0f, b = 45.0f; // half side, and where the bevel starts
+    const float h = 55.0f, b = 45.0f;  // half side, and where the bevel starts
     SObrMesh mesh;
     // Six faces.
     for (int axis = 0; axis < 3; ++axis) {
@@ -246,14 +263,14 @@ SObrMesh makeHisphere()
     const SGeodesic base = geodesic(kHisphereFrequency);
     SObrMesh mesh;
     for (SVec d : base.points) {
-        // Soft bands round the sphere. The finale adds its front and back
-        // together, so the bands of the far side show through the near side's.
+        // Soft bands of the glow's colours round the sphere. The finale adds
+        // its front and back together, so the far side's bands show through.
         const float band = 0.5f + 0.5f * std::cos(2.0f * kPi * 2.5f * d.y);
         float u, v;
-        blankUv(blankGlowRadius(0.12f + 0.45f * band * band), u, v);
+        blankUv(kBlankDiskRadius * (0.1f + 0.6f * band), u, v);
         mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius, d.z * kHisphereRadius, u, v);
     }
-    mesh.faces = base.faces;
+    mesh.indices = base.faces;
     return mesh;
 }
 
@@ -292,9 +309,9 @@ SObrMesh makeTonne()
         }
         for (int s = 0; s < kSegments; ++s) {
             if (end == 0)
-                mesh.addTriangle(centre, first + s + 1, first + s); // faces -z
+                mesh.addTriangle(centre, first + s + 1, first + s);  // faces -z
             else
-                mesh.addTriangle(centre, first + s, first + s + 1); // faces +z
+                mesh.addTriangle(centre, first + s, first + s + 1);  // faces +z
         }
     }
     return mesh;
@@ -306,7 +323,8 @@ std::vector<SObrMesh> makeRoom()
     // bare ceiling fill their views. Walls are whole tiles of the brick picture,
     // so the screen's panel (two by two tiles) sits in them without a seam.
     const float w = kRoomHalfWidth, top = kRoomCeilingZ, tile = kRoomTile;
-    const int across = int(2 * w / tile + 0.5f), high = int((kRoomFloorZ - top) / tile + 0.5f);
+    const int across = static_cast<int>(2 * w / tile + 0.5f),
+              high = static_cast<int>((kRoomFloorZ - top) / tile + 0.5f);
     std::vector<SObrMesh> room(4);
     // A block of whole tiles of the wall from `origin` (its top left seen from
     // inside) running along `right`, from tile column c and row r.
@@ -336,20 +354,38 @@ std::vector<SObrMesh> makeRoom()
 
 SObrMesh makeTunnel()
 {
-    const int kSegments = 32, kRings = 120;
-    const float kRadius = 24.0f, kHalfLength = 2400.0f;
-    const float kAround = 3.0f;                       // texture repeats around
-    const float kAlong = 2.0f * kHalfLength / 80.0f; // one repeat every 80 units
+    // In the demo's units (after its 0.05 scale and inversion) the camera sits
+    // on the axis at z 0.5 and looks down +z, depth stretched 2.5 times: a ring
+    // d ahead shows at a radius of about 350 / d pixels. The texture runs
+    // along the tube by the logarithm of d, kAlong repeats for every e-fold of
+    // that radius: every repeat shows the same number of pixels wide for its
+    // radius, none shrinks below a few pixels at the far end, and as the
+    // scroll moves them the repeats grow out of the dark far end at a steady
+    // pace. Nearer than kLogFrom the repeats run on evenly, behind the camera too.
+    const int kSegments = 48;
+    const float kRadius = 1.2f, kDemoScale = 0.05f, kEye = 0.5f;
+    const float kNear = -1.0f, kLogFrom = 0.35f, kFar = 11.6f;
+    const float kAround = 2.0f;  // texture repeats around
+    const float kAlong = 1.0f;   // texture repeats along, per e-fold of the depth
+    std::vector<float> depths;
+    for (float d = kFar; d > kLogFrom * 1.001f; d /= 1.06f)
+        depths.push_back(d);
+    for (float d = kLogFrom; d > kNear - 0.001f; d -= 0.1f)
+        depths.push_back(d);
     SObrMesh mesh;
-    for (int r = 0; r <= kRings; ++r) {
-        const float z = -kHalfLength + 2.0f * kHalfLength * r / kRings;
+    // From the far end to the near one: rising z in the file, which the demo negates.
+    for (float d : depths) {
+        const float along =
+            d > kLogFrom ? kAlong * std::log(d / kLogFrom) : kAlong * (d - kLogFrom) / kLogFrom;
+        const float z = -(kEye + d) / kDemoScale;
         for (int s = 0; s <= kSegments; ++s) {
             const float a = 2.0f * kPi * s / kSegments;
-            mesh.addVertex(kRadius * std::cos(a), kRadius * std::sin(a), z, kAround * s / kSegments,
-                           kAlong * r / kRings);
+            mesh.addVertex(kRadius / kDemoScale * std::cos(a), kRadius / kDemoScale * std::sin(a), z,
+                           kAround * s / kSegments, along);
         }
     }
-    for (int r = 0; r < kRings; ++r) {
+    const int rings = static_cast<int>(depths.size());
+    for (int r = 0; r + 1 < rings; ++r) {
         for (int s = 0; s < kSegments; ++s) {
             const int a = r * (kSegments + 1) + s, b = a + 1, c = a + kSegments + 1, d = c + 1;
             mesh.addQuad(a, b, d, c);

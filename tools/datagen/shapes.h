@@ -14,13 +14,14 @@ SObrMesh makeGsphere();
 SObrMesh makeCube();
 // Geodesic sphere of radius kHisphereRadius (7 after 0.12): the finale's
 // deformation stretches it up to four times, and its waves stay smooth at this
-// size. Texture coordinates look up bands of the glow in blank.jpg.
+// size. Texture coordinates look up bands of the glow's colours in blank.jpg.
 SObrMesh makeHisphere();
 // Barrel along +z from its lid at z 0 to its base at z 350 (35 after 0.1).
 SObrMesh makeTonne();
 // The room, facing inward: walls, the screen's panel, floor, ceiling.
 std::vector<SObrMesh> makeRoom();
-// Long open tube about the z axis, symmetric about the origin.
+// Open tube about the z axis from behind the tunnel's camera to a far end
+// that shows as a small dark hole.
 SObrMesh makeTunnel();
 // Flat subdivided picture grid in the xy plane, 4:3.
 SObrMesh makeBildegrid();
@@ -32,7 +33,7 @@ const int kHisphereFrequency = 8;
 // +z is down; the floor is where the finale's barrels stand (z 80 + their 35, after 0.1).
 const float kRoomHalfWidth = 1500.0f;
 const float kRoomFloorZ = 1150.0f;
-const float kRoomTile = 750.0f;  // one repeat of the brick picture
+const float kRoomTile = 750.0f;  // one repeat of the wall picture
 const float kRoomCeilingZ = kRoomFloorZ - 5 * kRoomTile;
 // The screen's two by two tiles: columns from x = +w toward -x, rows from the top.
 const int kRoomScreenColumn = 1;

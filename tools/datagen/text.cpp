@@ -10,8 +10,7 @@
 namespace {
 // Walks a line's glyphs, handing each with the kerning (whole pixels) that
 // goes before it.
-template <typename F>
-void forEachGlyph(FT_Face f, const std::string &text, F visit)
+template <typename F> void forEachGlyph(FT_Face f, const std::string &text, F visit)
 {
     FT_UInt previous = 0;
     for (unsigned char ch : text) {
@@ -48,42 +47,42 @@ CFont::CFont(const char *font) : library(nullptr), face(nullptr)
 CFont::~CFont()
 {
     if (face)
-        FT_Done_Face(FT_Face(face));
+        FT_Done_Face(static_cast<FT_Face>(face));
     if (library)
-        FT_Done_FreeType(FT_Library(library));
+        FT_Done_FreeType(static_cast<FT_Library>(library));
 }
 
 int CFont::measure(const std::string &text, int pixelSize, int tracking)
 {
     if (!face)
         return 0;
-    FT_Face f = FT_Face(face);
-    FT_Set_Pixel_Sizes(f, 0, FT_UInt(pixelSize));
+    FT_Face f = static_cast<FT_Face>(face);
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
     long width = 0;
     forEachGlyph(f, text, [&](FT_UInt glyph, long kerning) {
         width += kerning;
         if (FT_Load_Glyph(f, glyph, FT_LOAD_DEFAULT) == 0)
             width += (f->glyph->advance.x >> 6) + tracking;
     });
-    return int(width - (text.empty() ? 0 : tracking));
+    return static_cast<int>(width - (text.empty() ? 0 : tracking));
 }
 
 void CFont::draw(CMask &mask, const std::string &text, int pixelSize, int x, int y, int tracking)
 {
     if (!face)
         return;
-    FT_Face f = FT_Face(face);
-    FT_Set_Pixel_Sizes(f, 0, FT_UInt(pixelSize));
+    FT_Face f = static_cast<FT_Face>(face);
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
     long penX = x;
     forEachGlyph(f, text, [&](FT_UInt glyph, long kerning) {
         penX += kerning;
         if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER) != 0)
             return;
         const FT_Bitmap &bitmap = f->glyph->bitmap;
-        const int left = int(penX) + f->glyph->bitmap_left, top = y - f->glyph->bitmap_top;
+        const int left = static_cast<int>(penX) + f->glyph->bitmap_left, top = y - f->glyph->bitmap_top;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             for (unsigned col = 0; col < bitmap.width; ++col) {
-                const int mx = left + int(col), my = top + int(row);
+                const int mx = left + static_cast<int>(col), my = top + static_cast<int>(row);
                 if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height)
                     continue;
                 const float k = bitmap.buffer[row * bitmap.pitch + col] / 255.0f;
@@ -98,4 +97,15 @@ void CFont::draw(CMask &mask, const std::string &text, int pixelSize, int x, int
 void CFont::drawCentred(CMask &mask, const std::string &text, int pixelSize, int cx, int y, int tracking)
 {
     draw(mask, text, pixelSize, cx - measure(text, pixelSize, tracking) / 2, y, tracking);
+}
+
+void glowText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline, SColor color,
+              SColor glow, int glowRadius, int tracking)
+{
+    CMask mask(r.width, r.height);
+    font.drawCentred(mask, text, size, cx, baseline, tracking);
+    CMask halo = mask;
+    halo.blur(glowRadius);
+    r.paintMask(halo, 0, 0, glow, 2.0f);
+    r.paintMask(mask, 0, 0, color);
 }

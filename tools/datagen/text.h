@@ -35,3 +35,7 @@ private:
     void *library;
     void *face;
 };
+
+// Text centred on cx with a soft glow of the given colour behind it.
+void glowText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline, SColor color,
+              SColor glow, int glowRadius, int tracking = 0);
