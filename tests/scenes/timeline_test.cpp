@@ -57,7 +57,9 @@ float nearestFlashDistance(float t)
 const int kIntro = 0, kTunnel = 2, kBarrels = 3, kRoom = 5, kScenes = 6;
 const char *const kSceneNames[kScenes] = {"intro", "spheres", "tunnel", "corridor", "greetings", "finale"};
 // Frames this far from every flash count as calm: the veil barely tints them.
-const float kCalmVeil = 0.05f;
+// Where a flash falls on every bar, the tails of all of them leave about 0.07
+// between two.
+const float kCalmVeil = 0.08f;
 // Around the tunnel's vanishing point, while the camera looks straight down it.
 const SRect kTunnelCentre = {kFrameWidth / 2 - 60, kFrameHeight / 2 - 60, kFrameWidth / 2 + 60,
                              kFrameHeight / 2 + 60};
