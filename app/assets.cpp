@@ -36,7 +36,7 @@ void loadLit(COLVBrush &object, const char *path, float factor, GLuint texture)
     }
 }
 
-} // namespace
+}  // namespace
 
 void loadTextures()
 {

@@ -45,14 +45,29 @@ void renderFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     switch (timelineSlot(g_time)) {
-    case ETimelineSlot::Intro: sceneIntro(); break;
-    case ETimelineSlot::Spheres: sceneSpheres(); break;
-    case ETimelineSlot::Tunnel: sceneTunnel(); break;
-    case ETimelineSlot::Barrels: sceneBarrels(); break;
-    case ETimelineSlot::Greetings: sceneGreetings(); break;
-    case ETimelineSlot::Room: sceneRoom(); break;
-    case ETimelineSlot::End: sceneEnd(); break;
-    case ETimelineSlot::None: break;
+    case ETimelineSlot::Intro:
+        sceneIntro();
+        break;
+    case ETimelineSlot::Spheres:
+        sceneSpheres();
+        break;
+    case ETimelineSlot::Tunnel:
+        sceneTunnel();
+        break;
+    case ETimelineSlot::Barrels:
+        sceneBarrels();
+        break;
+    case ETimelineSlot::Greetings:
+        sceneGreetings();
+        break;
+    case ETimelineSlot::Room:
+        sceneRoom();
+        break;
+    case ETimelineSlot::End:
+        sceneEnd();
+        break;
+    case ETimelineSlot::None:
+        break;
     }
 
     glMatrixMode(GL_PROJECTION);

@@ -11,8 +11,7 @@ const CVector g_barrelCameraPath[4] = {
 };
 
 // The first point carries t cubed, so the curve runs from p3 at t = 0 to p0 at t = 1.
-CVector bezierPoint(const CVector &p0, const CVector &p1, const CVector &p2, const CVector &p3,
-                    float t)
+CVector bezierPoint(const CVector &p0, const CVector &p1, const CVector &p2, const CVector &p3, float t)
 {
     const float u = 1.0f - t;
     const float w0 = t * t * t;

@@ -10,5 +10,4 @@ void drawImageQuad(int x, int y, int w, int h, GLuint texture);
 // Alpha-blended, in white; for images stored bottom row first (TGA).
 void drawBlendedImageQuad(int x, int y, int w, int h, GLuint texture);
 // Translucent untextured quad at eye depth 1.
-void drawTintQuad(float r, float g, float b, float a, float halfWidth = 0.6f,
-                  float halfHeight = 0.42f);
+void drawTintQuad(float r, float g, float b, float a, float halfWidth = 0.6f, float halfHeight = 0.42f);

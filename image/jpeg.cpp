@@ -38,7 +38,9 @@ bool refuse(jpeg_decompress_struct &info, JSAMPROW *rows, unsigned char *pixels,
 }
 }  // namespace
 
-Cjpeg::Cjpeg() : rowStride(0), width(0), height(0), bpp(0), data(nullptr) {}
+Cjpeg::Cjpeg() : rowStride(0), width(0), height(0), bpp(0), data(nullptr)
+{
+}
 
 Cjpeg::~Cjpeg()
 {
@@ -102,7 +104,8 @@ bool Cjpeg::loadFromStream(FILE *file, const char *path)
     rows = static_cast<JSAMPROW *>(malloc(sizeof(JSAMPROW) * rowCount));
     if (!pixels || !rows)
         return refuse(info, rows, pixels, path);
-    for (JDIMENSION i = 0; i < rowCount; ++i) rows[i] = pixels + static_cast<size_t>(i) * stride;
+    for (JDIMENSION i = 0; i < rowCount; ++i)
+        rows[i] = pixels + static_cast<size_t>(i) * stride;
 
     JDIMENSION n = 0;
     while (info.output_scanline < info.output_height) {

@@ -20,7 +20,9 @@ void reportCorrupt()
 }
 }  // namespace
 
-CTGA::CTGA() : data(nullptr), bpp(0), width(0), height(0), format(0) {}
+CTGA::CTGA() : data(nullptr), bpp(0), width(0), height(0), format(0)
+{
+}
 
 CTGA::~CTGA()
 {
@@ -31,7 +33,8 @@ bool CTGA::loadImage(const char *path)
 {
     fileName = path;
     FILE *file = fopen(path, "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     bool loaded = loadFromStream(file, path);
     fclose(file);
     return loaded;

@@ -2,8 +2,8 @@
 #include "mesh/mesh.h"
 
 CMesh::CMesh()
-    : positions(nullptr), faces(nullptr), normals(nullptr), texCoords(nullptr), texture(0),
-      vertexCount(0), faceCount(0), normalCount(0), texCoordCount(0)
+    : positions(nullptr), faces(nullptr), normals(nullptr), texCoords(nullptr), texture(0), vertexCount(0),
+      faceCount(0), normalCount(0), texCoordCount(0)
 {
 }
 
@@ -17,12 +17,14 @@ CMesh::~CMesh()
 
 void CMesh::scale(float factor)
 {
-    for (int k = 0; k < vertexCount * 3; ++k) positions[k] *= factor;
+    for (int k = 0; k < vertexCount * 3; ++k)
+        positions[k] *= factor;
 }
 
 void CMesh::computeNormals()
 {
-    for (int k = 0; k < vertexCount; ++k) normals[k] = CVector();
+    for (int k = 0; k < vertexCount; ++k)
+        normals[k] = CVector();
     for (int f = 0; f < faceCount; ++f) {
         const int *corner = faces + f * 3;
         const CVector p0(positions[corner[0] * 3], positions[corner[0] * 3 + 1],
@@ -39,12 +41,14 @@ void CMesh::computeNormals()
         normals[corner[1]] += n;
         normals[corner[2]] += n;
     }
-    for (int k = 0; k < vertexCount; ++k) normals[k].normalize();
+    for (int k = 0; k < vertexCount; ++k)
+        normals[k].normalize();
 }
 
 void CMesh::invert()
 {
-    for (int k = 0; k < vertexCount * 3; ++k) positions[k] = -positions[k];
+    for (int k = 0; k < vertexCount * 3; ++k)
+        positions[k] = -positions[k];
 }
 
 void CMesh::setTexture(GLuint name)

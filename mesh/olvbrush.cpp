@@ -43,7 +43,8 @@ public:
 
     bool readBytes(unsigned char *out, int64_t count)
     {
-        if (count > left || fread(out, 1, count, file) != static_cast<size_t>(count)) return false;
+        if (count > left || fread(out, 1, count, file) != static_cast<size_t>(count))
+            return false;
         left -= count;
         return true;
     }
@@ -51,14 +52,16 @@ public:
     bool readInt(int32_t &value)
     {
         unsigned char bytes[4];
-        if (!readBytes(bytes, 4)) return false;
+        if (!readBytes(bytes, 4))
+            return false;
         value = readInt32(bytes);
         return true;
     }
 
     bool skip(int64_t count)
     {
-        if (count > left || fseek(file, static_cast<long>(count), SEEK_CUR) != 0) return false;
+        if (count > left || fseek(file, static_cast<long>(count), SEEK_CUR) != 0)
+            return false;
         left -= count;
         return true;
     }
@@ -73,9 +76,9 @@ public:
 bool readVertices(CRecordReader &reader, CMesh &mesh, unsigned char *chunk)
 {
     for (int first = 0; first < mesh.vertexCount; first += kChunkRecords) {
-        const int count = mesh.vertexCount - first < kChunkRecords ? mesh.vertexCount - first
-                                                                   : kChunkRecords;
-        if (!reader.readBytes(chunk, count * kVertexRecord)) return false;
+        const int count = mesh.vertexCount - first < kChunkRecords ? mesh.vertexCount - first : kChunkRecords;
+        if (!reader.readBytes(chunk, count * kVertexRecord))
+            return false;
         for (int k = 0; k < count; ++k) {
             const unsigned char *record = chunk + k * kVertexRecord;
             float *position = mesh.positions + (first + k) * 3;
@@ -93,12 +96,13 @@ bool readVertices(CRecordReader &reader, CMesh &mesh, unsigned char *chunk)
 bool readFaces(CRecordReader &reader, CMesh &mesh, unsigned char *chunk)
 {
     for (int first = 0; first < mesh.faceCount; first += kChunkRecords) {
-        const int count =
-            mesh.faceCount - first < kChunkRecords ? mesh.faceCount - first : kChunkRecords;
-        if (!reader.readBytes(chunk, count * kFaceRecord)) return false;
+        const int count = mesh.faceCount - first < kChunkRecords ? mesh.faceCount - first : kChunkRecords;
+        if (!reader.readBytes(chunk, count * kFaceRecord))
+            return false;
         for (int k = 0; k < count * 3; ++k) {
             const int32_t index = readInt32(chunk + k * 4);
-            if (index < 0 || index >= mesh.vertexCount) return false;
+            if (index < 0 || index >= mesh.vertexCount)
+                return false;
             mesh.faces[first * 3 + k] = index;
         }
     }
@@ -110,13 +114,16 @@ bool readMesh(CRecordReader &reader, CMesh &mesh, unsigned char *chunk)
     int32_t vertices, faces, blockLength;
     if (!reader.readInt(vertices) || !reader.readInt(faces) || !reader.readInt(blockLength))
         return false;
-    if (vertices < 0 || faces < 0 || blockLength < 0) return false;
-    if (!reader.skip(blockLength)) return false;
+    if (vertices < 0 || faces < 0 || blockLength < 0)
+        return false;
+    if (!reader.skip(blockLength))
+        return false;
     // Both record arrays must fit in what is left, together.
     if (!reader.holds(vertices, kVertexRecord) ||
         !reader.holds(faces * kFaceRecord + vertices * kVertexRecord, 1))
         return false;
-    if (vertices > INT_MAX / 3 || faces > INT_MAX / 3) return false;
+    if (vertices > INT_MAX / 3 || faces > INT_MAX / 3)
+        return false;
 
     mesh.vertexCount = vertices;
     mesh.faceCount = faces;
@@ -131,12 +138,15 @@ bool readMesh(CRecordReader &reader, CMesh &mesh, unsigned char *chunk)
 
 void releaseMeshes(std::vector<CMesh *> &meshes)
 {
-    for (CMesh *mesh : meshes) delete mesh;
+    for (CMesh *mesh : meshes)
+        delete mesh;
     meshes.clear();
 }
 }  // namespace
 
-COLVBrush::COLVBrush() : meshCount(0) {}
+COLVBrush::COLVBrush() : meshCount(0)
+{
+}
 
 COLVBrush::~COLVBrush()
 {
@@ -167,8 +177,10 @@ bool COLVBrush::loadFromStream(FILE *file)
     bool ok = reader.readInt(count) && count >= 0 && reader.holds(count, kMeshHeader);
     if (ok) {
         loaded.resize(count, nullptr);
-        for (CMesh *&mesh : loaded) mesh = new CMesh();
-        for (int i = 0; ok && i < count; ++i) ok = readMesh(reader, *loaded[i], chunk);
+        for (CMesh *&mesh : loaded)
+            mesh = new CMesh();
+        for (int i = 0; ok && i < count; ++i)
+            ok = readMesh(reader, *loaded[i], chunk);
     }
     delete[] chunk;
 

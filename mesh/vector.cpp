@@ -17,7 +17,8 @@ void CVector::normalize()
 {
     const float len = length();
     // A zero vector (an unused or degenerate vertex's normal) has no direction.
-    if (len == 0.0f) return;
+    if (len == 0.0f)
+        return;
     const float f = 1.0f / len;
     x *= f;
     y *= f;

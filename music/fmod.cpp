@@ -3,7 +3,9 @@
 
 #include "app/messageboxes.h"
 
-CFmod::CFmod() : sample(nullptr), channel(0), opened(false) {}
+CFmod::CFmod() : sample(nullptr), channel(0), opened(false)
+{
+}
 
 CFmod::~CFmod()
 {

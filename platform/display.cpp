@@ -36,8 +36,7 @@ LONG ChangeDisplaySettingsA(DEVMODEA *mode, DWORD flags)
         display = SLayerDisplay();
         return DISP_CHANGE_SUCCESSFUL;
     }
-    if (!(flags & CDS_FULLSCREEN) || !(mode->dmFields & DM_PELSWIDTH) ||
-        !(mode->dmFields & DM_PELSHEIGHT))
+    if (!(flags & CDS_FULLSCREEN) || !(mode->dmFields & DM_PELSWIDTH) || !(mode->dmFields & DM_PELSHEIGHT))
         return DISP_CHANGE_FAILED;
     if (mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0 || mode->dmPelsWidth > 16384 ||
         mode->dmPelsHeight > 16384)

@@ -12,8 +12,7 @@ SFramebuffer &framebuffer()
     return layer().session.framebuffer;
 }
 
-template <typename T>
-bool load(T &entry, const char *name)
+template <typename T> bool load(T &entry, const char *name)
 {
     entry = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
     return entry != nullptr;
@@ -53,8 +52,8 @@ void drawPicture(const SFramebuffer &state, const SLetterbox &box)
     const bool wholeMultiple = box.width % state.width == 0 && box.height % state.height == 0 &&
                                box.width / state.width == box.height / state.height;
     const GLenum filter = wholeMultiple ? GL_NEAREST : GL_LINEAR;
-    const GLenum off[] = {GL_LIGHTING,  GL_DEPTH_TEST,   GL_BLEND,      GL_ALPHA_TEST,
-                          GL_FOG,       GL_CULL_FACE,    GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+    const GLenum off[] = {GL_LIGHTING,     GL_DEPTH_TEST,     GL_BLEND,          GL_ALPHA_TEST,
+                          GL_FOG,          GL_CULL_FACE,      GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T,
                           GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE};
     for (GLenum capability : off)
         glDisable(capability);

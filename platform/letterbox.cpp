@@ -11,12 +11,12 @@ SLetterbox letterboxRect(int sourceWidth, int sourceHeight, int targetWidth, int
     SLetterbox box;
     if (wide > tall) {
         box.height = targetHeight;
-        box.width = static_cast<int>((static_cast<long long>(targetHeight) * sourceWidth +
-                                      sourceHeight / 2) / sourceHeight);
+        box.width = static_cast<int>((static_cast<long long>(targetHeight) * sourceWidth + sourceHeight / 2) /
+                                     sourceHeight);
     } else {
         box.width = targetWidth;
-        box.height = static_cast<int>((static_cast<long long>(targetWidth) * sourceHeight +
-                                       sourceWidth / 2) / sourceWidth);
+        box.height = static_cast<int>((static_cast<long long>(targetWidth) * sourceHeight + sourceWidth / 2) /
+                                      sourceWidth);
     }
     box.x = (targetWidth - box.width) / 2;
     box.y = (targetHeight - box.height) / 2;

@@ -10,7 +10,8 @@ SMessageQueue &queue()
 
 DWORD messageTime()
 {
-    return static_cast<DWORD>(SDL_WasInit(SDL_INIT_TIMER) || SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetTicks() : 0);
+    return static_cast<DWORD>(SDL_WasInit(SDL_INIT_TIMER) || SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetTicks()
+                                                                                         : 0);
 }
 
 bool inFilter(UINT message, UINT filterMin, UINT filterMax)

@@ -12,8 +12,8 @@
 #include "fsound.h"
 // clang-format on
 #else
-#include "win32.h"
 #include "fsound.h"
+#include "win32.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #endif

@@ -97,8 +97,8 @@ BOOL AdjustWindowRect(RECT *rect, DWORD, BOOL)
     return rect ? TRUE : FALSE;
 }
 
-HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, LPVOID)
+HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, LPVOID)
 {
     if (!className)
         return nullptr;
@@ -137,8 +137,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
         windowWidth = desktop.w;
         windowHeight = desktop.h;
     }
-    SDL_Window *sdl = SDL_CreateWindow(windowName ? windowName : "", x, y, windowWidth,
-                                       windowHeight, flags);
+    SDL_Window *sdl = SDL_CreateWindow(windowName ? windowName : "", x, y, windowWidth, windowHeight, flags);
     if (!sdl) {
         // No GLX, for one: Win32 would say nothing here, so the cause is told.
         std::fprintf(stderr, "fjolbar: cannot open an OpenGL window on %s: %s\n", layerDisplayName().c_str(),

@@ -34,7 +34,7 @@ void drawHelix()
     glPopMatrix();
 }
 
-} // namespace
+}  // namespace
 
 void sceneBarrels()
 {

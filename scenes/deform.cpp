@@ -11,12 +11,11 @@ double swell(float u, float phi)
     return 1.5 + 0.5 * std::sin(0.5 * u + phi);
 }
 
-} // namespace
+}  // namespace
 
 bool sphereMorphReady(const COLVBrush &source, const COLVBrush &morph)
 {
-    if (source.meshCount < 1 || morph.meshCount < 1 || source.meshes.empty() ||
-        morph.meshes.empty())
+    if (source.meshCount < 1 || morph.meshCount < 1 || source.meshes.empty() || morph.meshes.empty())
         return false;
     const CMesh *src = source.meshes[0];
     const CMesh *dst = morph.meshes[0];

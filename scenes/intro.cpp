@@ -35,7 +35,7 @@ const SCreditGroup kCreditGroups[] = {
     {kCreditDorselFrom, 1, {{30, 7, &g_texByDorsel2}}},
 };
 
-} // namespace
+}  // namespace
 
 void sceneIntro()
 {

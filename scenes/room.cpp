@@ -137,7 +137,7 @@ void glowBranch(float s, float R)
     endOverlay();
 }
 
-} // namespace
+}  // namespace
 
 void sceneRoom()
 {
@@ -150,9 +150,14 @@ void sceneRoom()
     glMatrixMode(GL_MODELVIEW);
 
     switch (roomBranch(R)) {
-    case ERoomBranch::Glow: glowBranch(s, R); break;
-    case ERoomBranch::Opening: openingBranch(); break;
-    case ERoomBranch::None: break;
+    case ERoomBranch::Glow:
+        glowBranch(s, R);
+        break;
+    case ERoomBranch::Opening:
+        openingBranch();
+        break;
+    case ERoomBranch::None:
+        break;
     }
 
     // Half-extents 1 x 1: this projection spans +-0.70 at depth 1.

@@ -19,7 +19,9 @@ CTimer::CTimer() : counter(0), frequency(0), secondsPerTick(0.0f), startTime(0.0
     secondsPerTick = static_cast<float>(1.0 / static_cast<double>(frequency));
 }
 
-CTimer::~CTimer() {}
+CTimer::~CTimer()
+{
+}
 
 double CTimer::now()
 {

@@ -7,6 +7,7 @@ namespace {
 const char *const kClassName = "openglclass";
 const char *const kTitle = "2468 fjolbar";
 
+// clang-format off
 const PIXELFORMATDESCRIPTOR kPixelFormat = {
     40,  // nSize
     1,   // nVersion
@@ -23,6 +24,7 @@ const PIXELFORMATDESCRIPTOR kPixelFormat = {
     0,                     // bReserved
     0, 0, 0                // layer, visible and damage masks
 };
+// clang-format on
 
 // The context half of initWindow; its failures are captioned "initGL()".
 bool initGL(CGLWindow &window)
@@ -99,8 +101,8 @@ bool CGLWindow::initWindow(int w, int h, bool fullscreen, HINSTANCE instance)
 
     RECT rect = {0, 0, width, height};
     AdjustWindowRect(&rect, style, FALSE);
-    hWnd = CreateWindowExA(0, kClassName, kTitle, style, 0, 0, rect.right - rect.left,
-                           rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+    hWnd = CreateWindowExA(0, kClassName, kTitle, style, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                           nullptr, nullptr, instance, nullptr);
     if (!hWnd)
         return false;
 

@@ -8,8 +8,8 @@
 //                                  size to measure): the cost of showing each frame
 // Each mode is its own process: the scenes keep their clocks in statics.
 #include <dlfcn.h>
-#include <time.h>
 #include <execinfo.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -118,8 +118,14 @@ void *allocate(std::size_t size)
 
 // One row per timeline slot, in the slots' order, and one for the finale's
 // glow branch, which costs very differently from its opening.
-const char *const kSceneNames[] = {"none (t <= 0 or on a bound)", "intro", "spheres", "tunnel",
-                                   "barrels", "greetings", "room: opening", "end",
+const char *const kSceneNames[] = {"none (t <= 0 or on a bound)",
+                                   "intro",
+                                   "spheres",
+                                   "tunnel",
+                                   "barrels",
+                                   "greetings",
+                                   "room: opening",
+                                   "end",
                                    "room: glow branch"};
 const int kSceneSlots = 9;
 const int kGlowBranchRow = 8;
@@ -180,16 +186,14 @@ int runFrames()
         if (costs[s].empty())
             continue;
         std::printf("%-28s %7zu %8.2f %8.2f %8.2f\n", kSceneNames[s], costs[s].size(),
-                    percentile(costs[s], 0.5), percentile(costs[s], 0.99),
-                    percentile(costs[s], 1.0));
+                    percentile(costs[s], 0.5), percentile(costs[s], 0.99), percentile(costs[s], 1.0));
     }
-    std::printf("whole timeline: %zu frames in %.1f s, %.1f frames per second\n", frames,
-                total / 1000.0, frames / (total / 1000.0));
+    std::printf("whole timeline: %zu frames in %.1f s, %.1f frames per second\n", frames, total / 1000.0,
+                frames / (total / 1000.0));
     std::printf("of which per frame the layer's read-back for the hook: median %.2f ms\n",
                 percentile(readbacks, 0.5));
     std::printf("process start to first timeline frame presented: %.0f ms\n", firstFrameMs);
-    std::printf("run %.1f s, WinMain returned %d\n", msBetween(runStart, Clock::now()) / 1000.0,
-                status);
+    std::printf("run %.1f s, WinMain returned %d\n", msBetween(runStart, Clock::now()) / 1000.0, status);
     return status;
 }
 
@@ -240,8 +244,8 @@ int runPresent(double seconds)
     const int status = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
     hostSetSwapHook(nullptr);
     hostSetFrameFilter(nullptr);
-    std::printf("showing the 800x600 frame on a %dx%d desktop, %zu frames up to %.0f s:\n",
-                width, height, frameCosts.size(), seconds);
+    std::printf("showing the 800x600 frame on a %dx%d desktop, %zu frames up to %.0f s:\n", width, height,
+                frameCosts.size(), seconds);
     std::printf("  whole frame (read-back for the hook included): median %6.2f ms\n",
                 percentile(frameCosts, 0.5));
     std::printf("  scale to the desktop and swap:                 median %6.2f ms, p99 %6.2f ms\n",
@@ -272,16 +276,14 @@ int runStartup()
     const Clock::time_point t5 = Clock::now();
 
     std::printf("start-up (ms), the demo's calls in the demo's order:\n");
-    std::printf("  before WinMain (static objects, flash list): %8.1f\n",
-                msBetween(g_processStart.at, t0));
+    std::printf("  before WinMain (static objects, flash list): %8.1f\n", msBetween(g_processStart.at, t0));
     std::printf("  window, fixed GL state, light and material:  %8.1f\n", msBetween(t0, t1));
     std::printf("  loading screen (one JPEG, one frame):        %8.1f\n", msBetween(t1, t2));
     std::printf("  music (%s):                  %8.1f\n", music ? "track decoded " : "init failed   ",
                 msBetween(t2, t3));
     std::printf("  textures (25):                               %8.1f\n", msBetween(t3, t4));
     std::printf("  objects (9, with mesh preparation):          %8.1f\n", msBetween(t4, t5));
-    std::printf("  total to the clock's start:                  %8.1f\n",
-                msBetween(g_processStart.at, t5));
+    std::printf("  total to the clock's start:                  %8.1f\n", msBetween(g_processStart.at, t5));
     g_music.close();
     destroyWindow();
     return 0;
@@ -296,8 +298,7 @@ int runAllocations()
 
     std::printf("operator new calls during the timeline's frames (60 fps, no swap hook):\n");
     std::printf("  made by our code (demo and platform layer): %ld\n", g_ownAllocations.load());
-    std::printf("  made inside Mesa, LLVM or SDL:              %ld\n",
-                g_foreignAllocations.load());
+    std::printf("  made inside Mesa, LLVM or SDL:              %ld\n", g_foreignAllocations.load());
     const int shown = std::min(g_callerCount.load(), kCallerSlots);
     for (int i = 0; i < shown; ++i) {
         Dl_info info;
@@ -308,7 +309,7 @@ int runAllocations()
     return status;
 }
 
-} // namespace
+}  // namespace
 
 __attribute__((noinline)) void *operator new(std::size_t size)
 {
@@ -320,10 +321,22 @@ __attribute__((noinline)) void *operator new[](std::size_t size)
     noteAllocation();
     return allocate(size);
 }
-__attribute__((noinline)) void operator delete(void *p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void *p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 int main(int argc, char **argv)
 {

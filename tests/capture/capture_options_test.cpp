@@ -88,8 +88,12 @@ TEST(CaptureOptions, FrameRatesAreExactRatios)
         const char *text;
         long long num;
         long long den;
-    } cases[] = {{"60", 60, 1}, {"60000/1001", 60000, 1001}, {"30000/1001", 30000, 1001},
-                 {"120/2", 60, 1}, {"1", 1, 1}, {"1000", 1000, 1}};
+    } cases[] = {{"60", 60, 1},
+                 {"60000/1001", 60000, 1001},
+                 {"30000/1001", 30000, 1001},
+                 {"120/2", 60, 1},
+                 {"1", 1, 1},
+                 {"1000", 1000, 1}};
     for (const auto &c : cases) {
         const SCaptureOptions o = parsed({"--frames", "f", "--fps", c.text});
         EXPECT_EQ(o.rate.num, c.num) << c.text;

@@ -8,8 +8,7 @@
 
 namespace {
 // An 800 x 600 RGBA frame as GL reads it: `fill(x, y)` with y from the bottom.
-template <typename F>
-std::vector<unsigned char> frame(F fill)
+template <typename F> std::vector<unsigned char> frame(F fill)
 {
     std::vector<unsigned char> rgba(800 * 600 * 4);
     for (int y = 0; y < 600; ++y)

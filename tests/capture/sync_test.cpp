@@ -49,8 +49,7 @@ std::vector<double> flashesOnDrumHits(size_t count)
     return chosen;
 }
 
-template <typename T>
-std::vector<T> decode(const std::vector<std::string> &argv)
+template <typename T> std::vector<T> decode(const std::vector<std::string> &argv)
 {
     CChildProcess ffmpeg;
     std::string error;
@@ -105,9 +104,9 @@ TEST_F(VideoSync, FlashesLieOnTheirDrumHitsInTheWrittenFile)
 
     const std::vector<uint8_t> grey =
         decode<uint8_t>({"ffmpeg", "-v", "error", "-i", video(), "-f", "rawvideo", "-pix_fmt", "gray", "-"});
-    const std::vector<int16_t> sound = decode<int16_t>(
-        {"ffmpeg", "-v", "error", "-i", video(), "-vn", "-ac", "1", "-ar", std::to_string(kRate),
-         "-f", "s16le", "-"});
+    const std::vector<int16_t> sound =
+        decode<int16_t>({"ffmpeg", "-v", "error", "-i", video(), "-vn", "-ac", "1", "-ar",
+                         std::to_string(kRate), "-f", "s16le", "-"});
     const size_t frameBytes = static_cast<size_t>(kWidth) * kHeight;
     std::vector<double> brightness(grey.size() / frameBytes);
     for (size_t k = 0; k < brightness.size(); ++k) {

@@ -1,11 +1,11 @@
 // Same generator, same bytes: two runs into fresh folders give identical files.
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +46,4 @@ TEST(Generator, TwoRunsGiveIdenticalBytes)
     fs::remove_all(base);
 }
 
-} // namespace
+}  // namespace

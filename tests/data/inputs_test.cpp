@@ -19,11 +19,11 @@ TEST(GeneratorInputs, MissingFontStopsItBeforeAnythingIsWritten)
     fs::create_directories(fonts);
 
     int status = 0;
-    const std::string said = runCommand("FJOLBAR_FONT_DIR=" + fonts.string() + " " + FJOLBAR_DATAGEN + " " +
-                                            out.string() + " 2>&1",
-                                        &status);
+    const std::string said = runCommand(
+        "FJOLBAR_FONT_DIR=" + fonts.string() + " " + FJOLBAR_DATAGEN + " " + out.string() + " 2>&1", &status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(said.find("cannot load the font " + (fonts / "DejaVuSans-Bold.ttf").string()), std::string::npos)
+    EXPECT_NE(said.find("cannot load the font " + (fonts / "DejaVuSans-Bold.ttf").string()),
+              std::string::npos)
         << said;
     EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(out));

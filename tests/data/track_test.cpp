@@ -28,8 +28,9 @@ double numberAfter(const std::string &text, const std::string &key)
 
 TEST(Track, IsStereoMp3At44100HzOfTheRightLength)
 {
-    const std::string info = runCommand(std::string("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels") +
-                                 " -show_entries format=duration -of default=noprint_wrappers=1 " + kTrack);
+    const std::string info =
+        runCommand(std::string("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels") +
+                   " -show_entries format=duration -of default=noprint_wrappers=1 " + kTrack);
     EXPECT_NE(info.find("codec_name=mp3"), std::string::npos) << info;
     EXPECT_NE(info.find("sample_rate=44100"), std::string::npos) << info;
     EXPECT_NE(info.find("channels=2"), std::string::npos) << info;
@@ -132,4 +133,4 @@ TEST(Track, HasNoOffsetAndUsesBothChannels)
     EXPECT_GT(side / mid, 0.02);
 }
 
-} // namespace
+}  // namespace

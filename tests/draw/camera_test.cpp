@@ -15,11 +15,11 @@ TEST(Camera, BarrelPathPoints)
         CVector expected;
         float tolerance;
     };
-    for (const SCase &c : {SCase{0.0f, {0, 0, 710}, 0}, SCase{1.0f, {3, 3, -25}, 0},
-                           SCase{0.5f, {-0.75f, -1.125f, 348.125f}, 1e-4f},
-                           SCase{0.09f, {0.54f, 0.317f, 691.53f}, 0.01f},
-                           // Not clamped: values beyond 1 extrapolate.
-                           SCase{2.0f, {114, 108, 3290}, 1e-3f}}) {
+    for (const SCase &c :
+         {SCase{0.0f, {0, 0, 710}, 0}, SCase{1.0f, {3, 3, -25}, 0},
+          SCase{0.5f, {-0.75f, -1.125f, 348.125f}, 1e-4f}, SCase{0.09f, {0.54f, 0.317f, 691.53f}, 0.01f},
+          // Not clamped: values beyond 1 extrapolate.
+          SCase{2.0f, {114, 108, 3290}, 1e-3f}}) {
         SCOPED_TRACE(c.t);
         CVector p = bezierPathPoint(g_barrelCameraPath, c.t);
         EXPECT_NEAR(p.x, c.expected.x, c.tolerance);
@@ -54,7 +54,10 @@ TEST(Camera, RotationsTurnAgainstTheRightHandedSense)
              SCase{"Y: +X to +Z", rotateAboutY, {1, 0, 0}, kHalfPi, {0, 0, 1}},
              SCase{"Y: +Z to -X", rotateAboutY, {0, 0, 1}, kHalfPi, {-1, 0, 0}},
              SCase{"Y: entry values used", rotateAboutY, {1, 0, 1}, kHalfPi, {-1, 0, 1}},
-             SCase{"Y: y kept", rotateAboutY, {2, 5, -1}, 1.0f,
+             SCase{"Y: y kept",
+                   rotateAboutY,
+                   {2, 5, -1},
+                   1.0f,
                    {2 * std::cos(1.0f) + std::sin(1.0f), 5, 2 * std::sin(1.0f) - std::cos(1.0f)}},
              SCase{"Z: +X to -Y", rotateAboutZ, {1, 0, 0}, kHalfPi, {0, -1, 0}},
              SCase{"Z: +Y to +X", rotateAboutZ, {0, 1, 0}, kHalfPi, {1, 0, 0}},

@@ -12,16 +12,23 @@ struct SCapability {
 };
 
 const SCapability kTracked[] = {
-    {GL_DEPTH_TEST, "depth test"}, {GL_LIGHTING, "lighting"},   {GL_TEXTURE_GEN_S, "texgen S"},
-    {GL_TEXTURE_GEN_T, "texgen T"}, {GL_TEXTURE_2D, "texture 2D"}, {GL_BLEND, "blend"},
-    {GL_FOG, "fog"},                {GL_CULL_FACE, "cull face"},
+    {GL_DEPTH_TEST, "depth test"},
+    {GL_LIGHTING, "lighting"},
+    {GL_TEXTURE_GEN_S, "texgen S"},
+    {GL_TEXTURE_GEN_T, "texgen T"},
+    {GL_TEXTURE_2D, "texture 2D"},
+    {GL_BLEND, "blend"},
+    {GL_FOG, "fog"},
+    {GL_CULL_FACE, "cull face"},
 };
 
 void setAll(bool on)
 {
     for (const SCapability &c : kTracked) {
-        if (on) glEnable(c.name);
-        else glDisable(c.name);
+        if (on)
+            glEnable(c.name);
+        else
+            glDisable(c.name);
     }
 }
 
@@ -100,9 +107,11 @@ TEST_F(Overlay, BeginSwitchesToPixelsAndEndRestores)
         EXPECT_EQ(integer(GL_PROJECTION_STACK_DEPTH), 2);
         const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         EXPECT_EQ(floats(GL_MODELVIEW_MATRIX, 16), identity);
-        const std::vector<float> ortho = {2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        const std::vector<float> ortho = {2.0f / 800, 0, 0,  0, 0,  2.0f / 600, 0, 0,
+                                          0,          0, -1, 0, -1, -1,         0, 1};
         std::vector<float> got = floats(GL_PROJECTION_MATRIX, 16);
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], ortho[i], 1e-7f) << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(got[i], ortho[i], 1e-7f) << i;
         EXPECT_EQ(floats(GL_CURRENT_COLOR, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.125f}));
 
         endOverlay();
@@ -171,14 +180,17 @@ TEST_F(Overlay, RectanglesAreInWindowPixels)
          }) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (c.cull) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (c.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         beginOverlay(800, 600);
         drawImageQuad(c.x, c.y, c.w, c.h, texture);
         endOverlay();
         std::vector<unsigned char> pixels = context.readPixels();
         size_t drawn = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4) drawn += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            drawn += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
         if (c.insideX < 0) {
             EXPECT_EQ(drawn, 0u);
         } else {
@@ -200,8 +212,10 @@ TEST_F(Overlay, ImageQuadIsTranslucentOnlyWhenTheCallerBlends)
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1, 1, 1, 0.5f);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        if (blend) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
+        if (blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         beginOverlay(800, 600);
         drawImageQuad(0, 0, 800, 600, texture);
         endOverlay();
@@ -217,9 +231,9 @@ TEST_F(Overlay, TintQuadCoversTheViewAndLeavesItsState)
         double fov, aspect;
         float halfWidth, halfHeight;
     };
-    for (const SCase &c : {SCase{"frame projection", 45, 1, 0.6f, 0.42f},
-                           SCase{"window projection", 45, 4.0 / 3.0, 0.6f, 0.42f},
-                           SCase{"room projection", 70, 1, 1, 1}}) {
+    for (const SCase &c :
+         {SCase{"frame projection", 45, 1, 0.6f, 0.42f},
+          SCase{"window projection", 45, 4.0 / 3.0, 0.6f, 0.42f}, SCase{"room projection", 70, 1, 1, 1}}) {
         SCOPED_TRACE(c.name);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         setAll(true);
@@ -237,7 +251,8 @@ TEST_F(Overlay, TintQuadCoversTheViewAndLeavesItsState)
         drawTintQuad(1, 0.5f, 0.25f, 1, c.halfWidth, c.halfHeight);
 
         for (int x : {0, 799})
-            for (int y : {0, 599}) EXPECT_EQ(rgb(x, y), (std::vector<unsigned char>{255, 128, 64}));
+            for (int y : {0, 599})
+                EXPECT_EQ(rgb(x, y), (std::vector<unsigned char>{255, 128, 64}));
         expectCapabilities({1, 1, 0, 0, 1, 0, 0, 1}, true);
         EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA);
         EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     timer.flashPoints.clear();
     std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
     timer.readPoints(in);
-    if (timer.flashCount != static_cast<int>(timer.flashPoints.size())) __builtin_trap();
+    if (timer.flashCount != static_cast<int>(timer.flashPoints.size()))
+        __builtin_trap();
     return 0;
 }

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FILE *file = openFuzzInput(data, size);
-    if (!file) return 0;
+    if (!file)
+        return 0;
     Cjpeg image;
     if (image.loadFromStream(file, "fuzz.jpg")) {
         // Both ends of every row the reader claims to own, so a short buffer
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const unsigned char *row = image.data + static_cast<size_t>(y) * image.rowStride;
             sum += row[0] + row[image.rowStride - 1];
         }
-        if (sum == 0xffffffffu) fputc(0, stderr);
+        if (sum == 0xffffffffu)
+            fputc(0, stderr);
     }
     fclose(file);
     return 0;

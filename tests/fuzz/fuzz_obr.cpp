@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FILE *file = openFuzzInput(data, size);
-    if (!file) return 0;
+    if (!file)
+        return 0;
     COLVBrush object;
     if (object.loadFromStream(file)) {
         for (CMesh *mesh : object.meshes) {

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 // fmemopen refuses an empty buffer; an empty temporary file stands in for it.
 inline FILE *openFuzzInput(const uint8_t *data, size_t size)
 {
-    if (size == 0) return tmpfile();
+    if (size == 0)
+        return tmpfile();
     return fmemopen(const_cast<uint8_t *>(data), size, "rb");
 }

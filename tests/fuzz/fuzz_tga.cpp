@@ -5,14 +5,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FILE *file = openFuzzInput(data, size);
-    if (!file) return 0;
+    if (!file)
+        return 0;
     CTGA image;
     if (image.loadFromStream(file, "fuzz.tga")) {
         // Touch every byte the reader claims to own, so a short buffer shows.
         const size_t bytes = static_cast<size_t>(image.width) * image.height * (image.bpp / 8);
         unsigned sum = 0;
-        for (size_t i = 0; i < bytes; ++i) sum += image.data[i];
-        if (sum == 0xffffffffu) fputc(0, stderr);
+        for (size_t i = 0; i < bytes; ++i)
+            sum += image.data[i];
+        if (sum == 0xffffffffu)
+            fputc(0, stderr);
     }
     fclose(file);
     return 0;

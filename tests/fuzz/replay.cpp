@@ -21,7 +21,8 @@ std::vector<std::filesystem::path> inputsIn(const char *folder)
     std::vector<std::filesystem::path> inputs;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file()) inputs.push_back(entry.path());
+        if (entry.is_regular_file())
+            inputs.push_back(entry.path());
     std::sort(inputs.begin(), inputs.end());
     return inputs;
 }

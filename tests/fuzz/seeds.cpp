@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/support/jpeg_fixture.h"
-#include "tests/support/tga_fixture.h"
 #include "tests/support/obr_fixture.h"
+#include "tests/support/tga_fixture.h"
 
 namespace {
 void writeSeed(const std::filesystem::path &dir, const std::string &name,
@@ -26,7 +26,8 @@ std::vector<unsigned char> text(const std::string &s)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) return 2;
+    if (argc != 2)
+        return 2;
     const std::filesystem::path root = argv[1];
 
     writeSeed(root / "tga", "rgb.tga", makeCountingTga(3, 2, 24));
@@ -53,8 +54,7 @@ int main(int argc, char **argv)
         std::vector<unsigned char> file = small;
         setJpegSize(file, claim[0], claim[1]);
         writeSeed(root / "jpeg",
-                  "claims-" + std::to_string(claim[0]) + "x" + std::to_string(claim[1]) + ".jpg",
-                  file);
+                  "claims-" + std::to_string(claim[0]) + "x" + std::to_string(claim[1]) + ".jpg", file);
     }
 
     SObrMesh block = makeTriangleMesh();

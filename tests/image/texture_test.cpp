@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "image/jpeg.h"
+#include "image/texture.h"
+#include "tests/support/gl_context.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/memory_file.h"
-#include "image/texture.h"
-#include "tests/support/tga_fixture.h"
-#include "tests/support/gl_context.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/tga_fixture.h"
 
 namespace {
 GLint integer(GLenum name)

@@ -11,7 +11,8 @@ using SLoad = SMemoryLoad<CTGA>;
 
 void loadFromBytes(const std::vector<unsigned char> &bytes, SLoad &load, FileOpener open = openMemory)
 {
-    loadFromMemory(bytes, load, [](CTGA &tga, FILE *file) { return tga.loadFromStream(file, "mem.tga"); }, open);
+    loadFromMemory(
+        bytes, load, [](CTGA &tga, FILE *file) { return tga.loadFromStream(file, "mem.tga"); }, open);
 }
 
 TEST(Tga, SwapsBlueAndRedAndKeepsAlphaAndRowOrder)

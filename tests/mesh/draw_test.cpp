@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/memory_file.h"
-#include "tests/support/obr_fixture.h"
 #include "mesh/olvbrush.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/memory_file.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/obr_fixture.h"
 
 namespace {
 GLuint makeCheckerTexture()
@@ -68,14 +68,17 @@ protected:
         fclose(file);
         const CVector normals[] = {{-1, -1, 1}, {1, -0.5f, 1}, {0.3f, 1, 0.2f}, {-0.2f, 0.7f, 1}};
         for (CMesh *m : object.meshes)
-            for (int k = 0; k < 4; ++k) m->normals[k] = normals[k];
+            for (int k = 0; k < 4; ++k)
+                m->normals[k] = normals[k];
     }
 
     std::vector<unsigned char> render(COLVBrush &object, bool immediate)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (immediate) object.drawImmediate();
-        else object.draw();
+        if (immediate)
+            object.drawImmediate();
+        else
+            object.draw();
         return context.readPixels();
     }
 
@@ -94,8 +97,10 @@ TEST_F(MeshDraw, BothPathsDrawTheSamePixels)
     int differing = 0;
     int lit = 0;
     for (size_t i = 0; i < arrays.size(); ++i) {
-        if (std::abs(arrays[i] - immediate[i]) > 1) ++differing;
-        if (i % 4 != 3 && arrays[i] > 20) ++lit;
+        if (std::abs(arrays[i] - immediate[i]) > 1)
+            ++differing;
+        if (i % 4 != 3 && arrays[i] > 20)
+            ++lit;
     }
     EXPECT_EQ(differing, 0);
     // The picture is not empty: the textured, lit quad covers much of the window.
@@ -149,7 +154,8 @@ TEST_F(MeshDraw, InPlaceChangesShowInTheNextDraw)
     context.pixel(400, 300, rgba);
     EXPECT_GT(rgba[0], 0);
     // Push every vertex far to the left: the centre of the window empties.
-    for (int k = 0; k < 4; ++k) object.meshes[0]->positions[k * 3] -= 10.0f;
+    for (int k = 0; k < 4; ++k)
+        object.meshes[0]->positions[k * 3] -= 10.0f;
     render(object, false);
     context.pixel(400, 300, rgba);
     EXPECT_EQ(rgba[0], 0);

@@ -15,7 +15,8 @@ using SLoad = SMemoryLoad<COLVBrush>;
 
 void loadFromBytes(const std::vector<unsigned char> &bytes, SLoad &load, FileOpener open = openMemory)
 {
-    loadFromMemory(bytes, load, [](COLVBrush &object, FILE *file) { return object.loadFromStream(file); }, open);
+    loadFromMemory(
+        bytes, load, [](COLVBrush &object, FILE *file) { return object.loadFromStream(file); }, open);
 }
 
 void expectMeshMatches(const CMesh &mesh, const SObrMesh &source)
@@ -38,7 +39,8 @@ void expectMeshMatches(const CMesh &mesh, const SObrMesh &source)
         EXPECT_EQ(mesh.normals[k].y, 0.0f);
         EXPECT_EQ(mesh.normals[k].z, 0.0f);
     }
-    for (int k = 0; k < f * 3; ++k) EXPECT_EQ(mesh.faces[k], source.indices[k]);
+    for (int k = 0; k < f * 3; ++k)
+        EXPECT_EQ(mesh.faces[k], source.indices[k]);
 }
 
 SObrMesh makeQuadMesh()
@@ -78,7 +80,8 @@ TEST(ObjectLoader, ValidFilesLoadExactly)
         EXPECT_TRUE(load.boxes.empty());
         ASSERT_EQ(load.reader.meshCount, static_cast<int>(c.meshes.size()));
         ASSERT_EQ(load.reader.meshes.size(), c.meshes.size());
-        for (size_t i = 0; i < c.meshes.size(); ++i) expectMeshMatches(*load.reader.meshes[i], c.meshes[i]);
+        for (size_t i = 0; i < c.meshes.size(); ++i)
+            expectMeshMatches(*load.reader.meshes[i], c.meshes[i]);
     }
 }
 
@@ -172,7 +175,7 @@ TEST(ObjectLoader, NonFiniteAndHugeFloatsAreKeptAsData)
     const float inf = std::numeric_limits<float>::infinity();
     SObrMesh mesh;
     mesh.vertices = {{nan, 0, 0, nan, inf}, {inf, -inf, 0, 0, 0}, {3e38f, -3e38f, 3e38f, 1e30f, 0},
-                     {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
+                     {0, 0, 0, 0, 0},       {1, 0, 0, 0, 0},      {0, 1, 0, 0, 0}};
     mesh.indices = {0, 1, 2, 3, 4, 5};
     SLoad load;
     loadFromBytes(makeObr({mesh}), load);

@@ -18,7 +18,7 @@ TEST(Letterbox, KeepsFourToThreeCentredOnEveryScreen)
         {1920, 1080, {240, 0, 1440, 1080}},
         {1024, 1280, {0, 256, 1024, 768}},  // portrait: bars above and below
         {1600, 1200, {0, 0, 1600, 1200}},
-        {640, 480, {0, 0, 640, 480}},  // smaller than the picture
+        {640, 480, {0, 0, 640, 480}},      // smaller than the picture
         {1366, 768, {171, 0, 1024, 768}},  // odd leftover split
     };
     for (const SLetterboxCase &c : cases) {

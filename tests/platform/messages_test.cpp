@@ -189,15 +189,15 @@ TEST(Windows, ClassesAreFoundByNameAndRegisteredOnce)
     again.lpszClassName = sameName.c_str();
     EXPECT_EQ(RegisterClassExA(&again), 0);
 
-    EXPECT_EQ(CreateWindowExA(0, "nosuchclass", "x", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                              nullptr, nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "nosuchclass", "x", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_FALSE(UnregisterClassA(kTestClass, nullptr));  // its window still exists
     DestroyWindow(window.hwnd);
     EXPECT_TRUE(UnregisterClassA(kTestClass, nullptr));
-    EXPECT_EQ(CreateWindowExA(0, kTestClass, "x", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                              nullptr, nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, kTestClass, "x", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
 }
 
 TEST(Windows, EachWindowGetsANewHandle)

@@ -122,8 +122,7 @@ public:
     std::vector<unsigned char> pixels;
 
 private:
-    template <typename T>
-    static T load(const char *name)
+    template <typename T> static T load(const char *name)
     {
         return reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
     }

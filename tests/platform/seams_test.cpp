@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/message_boxes.h"
 #include "platform/host.h"
 #include "platform/layer.h"
 #include "platform/platform.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 TEST(MessageBox, GoesToTheSinkWithTextAndCaption)

@@ -11,9 +11,11 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// clang-format off
 const PIXELFORMATDESCRIPTOR kFormat = {
     40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+// clang-format on
 }  // namespace
 
 CTestWindow::CTestWindow(bool fullscreen)
@@ -39,8 +41,8 @@ CTestWindow::CTestWindow(bool fullscreen)
             return;
         style = WS_POPUP;
     }
-    hwnd = CreateWindowExA(0, kTestClass, "layer test", style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                           0, 800, 600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    hwnd = CreateWindowExA(0, kTestClass, "layer test", style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 800,
+                           600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 CTestWindow::~CTestWindow()

@@ -57,8 +57,8 @@ std::map<std::string, std::string> treeOf(const fs::path &root)
 {
     std::map<std::string, std::string> tree;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(root, error); it != fs::recursive_directory_iterator();
+         it.increment(error)) {
         const SBytes bytes = it->is_regular_file() ? readWholeFile(it->path().string()) : SBytes();
         uint64_t hash = 1469598103934665603ull;
         for (unsigned char b : bytes)
@@ -331,9 +331,9 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
     EXPECT_EQ(status, 0);
     EXPECT_GT(static_cast<double>(lastTime), kTimelineEnd) << "ended before the timeline did";
     EXPECT_EQ(glErrors, 0);
-    for (ETimelineSlot slot : {ETimelineSlot::Intro, ETimelineSlot::Spheres, ETimelineSlot::Tunnel,
-                               ETimelineSlot::Barrels, ETimelineSlot::Greetings, ETimelineSlot::Room,
-                               ETimelineSlot::End})
+    for (ETimelineSlot slot :
+         {ETimelineSlot::Intro, ETimelineSlot::Spheres, ETimelineSlot::Tunnel, ETimelineSlot::Barrels,
+          ETimelineSlot::Greetings, ETimelineSlot::Room, ETimelineSlot::End})
         EXPECT_TRUE(slots.count(slot)) << "a scene was never drawn";
 
     // Its own message once per load of the file, and nothing else.
@@ -367,4 +367,4 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
                 100.0 * shows, status);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@ namespace {
 // An octahedron of radius r, counter-clockwise seen from outside.
 CMesh *makeOctahedron(float r)
 {
-    static const float kPoints[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
-                                        {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const float kPoints[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     static const int kFaces[8][3] = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
                                      {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
     CMesh *mesh = new CMesh();
@@ -40,7 +39,10 @@ std::vector<float> positionsOf(const CMesh &mesh)
     return std::vector<float>(mesh.positions, mesh.positions + 3 * mesh.vertexCount);
 }
 
-double swell(double u, double phi) { return 1.5 + 0.5 * std::sin(0.5 * u + phi); }
+double swell(double u, double phi)
+{
+    return 1.5 + 0.5 * std::sin(0.5 * u + phi);
+}
 
 TEST(SphereDeform, StepsReadBackWhatTheyWrote)
 {
@@ -106,4 +108,4 @@ TEST(SphereDeform, ReadyOnlyWithMatchingFirstMeshes)
     EXPECT_FALSE(sphereMorphReady(a, other));
 }
 
-} // namespace
+}  // namespace

@@ -49,8 +49,7 @@ TEST(AssetManifest, LoadsEveryTextureAndPreparesEveryMesh)
     ASSERT_TRUE(gl.ok());
     CMessageBoxRecorder boxes;
     loadAssets();
-    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().caption << ": "
-                                     << boxes.boxes.front().text;
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().caption << ": " << boxes.boxes.front().text;
 
     // Two loads of one file give two names.
     std::set<GLuint> names;
@@ -148,4 +147,4 @@ TEST(AssetManifest, ShortObjectGetsOnlyTheMeshesItHas)
     EXPECT_EQ(boxes.boxes[0], expectedBox(EMessageBox::ObjectNotOpened));
 }
 
-} // namespace
+}  // namespace

@@ -268,4 +268,4 @@ TEST(TunnelAim, StraightUntilTheSwing)
     EXPECT_NEAR(tunnelAimX(t), std::sin(630.0), 1e-9);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 #include <jpeglib.h>
 
 // components 1 (greyscale), 3 (RGB) or 4 (CMYK); pixel (x, y) gets a gradient so rows differ.
-inline std::vector<unsigned char> makeJpeg(int width, int height, int components,
-                                           int quality = 90)
+inline std::vector<unsigned char> makeJpeg(int width, int height, int components, int quality = 90)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;

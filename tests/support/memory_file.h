@@ -23,7 +23,8 @@
 // empty file is an empty temporary file instead.
 inline FILE *openMemory(const std::vector<unsigned char> &bytes)
 {
-    if (bytes.empty()) return tmpfile();
+    if (bytes.empty())
+        return tmpfile();
 #ifdef _WIN32
     // No fmemopen on Windows: the same bytes in a temporary file.
     FILE *file = tmpfile();
@@ -46,7 +47,8 @@ inline FILE *openPipe(const std::vector<unsigned char> &bytes)
     if (_pipe(ends, 65536, _O_BINARY) != 0)
         return nullptr;
 #else
-    if (pipe(ends) != 0) return nullptr;
+    if (pipe(ends) != 0)
+        return nullptr;
 #endif
     const bool written = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     close(ends[1]);
@@ -60,8 +62,7 @@ inline FILE *openPipe(const std::vector<unsigned char> &bytes)
 // A reader after read(reader, file) on a FILE * over some bytes (in memory,
 // or through a pipe that cannot seek): what it returned and the message
 // boxes it showed.
-template <typename Reader>
-struct SMemoryLoad {
+template <typename Reader> struct SMemoryLoad {
     bool ok = false;
     Reader reader;
     std::vector<SMessageBox> boxes;

@@ -15,7 +15,8 @@ inline std::vector<unsigned char> makeTga(int width, int height, int depth,
     file[14] = static_cast<unsigned char>(height & 0xff);
     file[15] = static_cast<unsigned char>((height >> 8) & 0xff);
     file[16] = static_cast<unsigned char>(depth);
-    for (size_t i = 0; i < pixels.size(); ++i) file[18 + i] = pixels[i];
+    for (size_t i = 0; i < pixels.size(); ++i)
+        file[18 + i] = pixels[i];
     return file;
 }
 
@@ -23,6 +24,7 @@ inline std::vector<unsigned char> makeTga(int width, int height, int depth,
 inline std::vector<unsigned char> makeCountingTga(int width, int height, int depth)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * (depth / 8));
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i);
     return makeTga(width, height, depth, pixels);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "tests/support/gl_context.h"
 #include "platform/host.h"
+#include "tests/support/gl_context.h"
 #include "timer/timer.h"
 
 namespace {
@@ -65,16 +65,16 @@ TEST(FlashOverlay, StrengthByDistance)
     };
     const SCase cases[] = {
         {{}, 10.0f, 0.0f},
-        {{10.0f}, 10.0f, 1.0f},      // within a hundredth: full, not 1 / 0
+        {{10.0f}, 10.0f, 1.0f},  // within a hundredth: full, not 1 / 0
         {{10.0f}, 10.005f, 1.0f},
         {{10.0f}, 10.015f, 1.0f},
-        {{10.0f}, 9.985f, 1.0f},     // symmetric
+        {{10.0f}, 9.985f, 1.0f},  // symmetric
         {{10.0f}, 10.025f, 0.5f},
         {{10.0f}, 10.105f, 0.1f},
         {{10.0f}, 11.005f, 0.01f},
         {{10.0f, 10.0f}, 10.025f, 1.0f},  // a time listed twice doubles its flash
         {{10.0f, 20.0f}, 10.025f, 0.5f + 1.0f / 997.0f},
-        {{1e30f}, 10.0f, 0.0f},      // far off: no overflow, no flash
+        {{1e30f}, 10.0f, 0.0f},  // far off: no overflow, no flash
     };
     for (const SCase &c : cases) {
         CTimer timer;

@@ -226,5 +226,6 @@ std::string CChildProcess::lastErrorLine() const
     if (end == std::string::npos)
         return "";
     const size_t start = errorTail.find_last_of("\r\n", end);
-    return errorTail.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return errorTail.substr(start == std::string::npos ? 0 : start + 1,
+                            end - (start == std::string::npos ? 0 : start + 1) + 1);
 }

@@ -85,9 +85,10 @@ int main(int argc, char **argv)
         silenceStandardOutput();
     hostLeaveSignalsToHost();
     hostSetFrameFilter([&capture](long long frame) { return capture.wantFrame(frame); });
-    const int status = hostRunHeadless(options.rate, [&capture](const unsigned char *rgba, int width, int height) {
-        capture.onFrame(rgba, width, height);
-    });
+    const int status =
+        hostRunHeadless(options.rate, [&capture](const unsigned char *rgba, int width, int height) {
+            capture.onFrame(rgba, width, height);
+        });
     hostSetFrameFilter(nullptr);
     return capture.finish(status);
 }

@@ -61,7 +61,8 @@ void CProgress::print(long long frame, double seconds)
     const double demoTime = static_cast<double>(frame) * rate.den / rate.num;
     if (silent)
         return;
-    std::fprintf(out, "%sfjolbar-capture: frame %lld of %lld, demo %.1f s, %.1f fps, %.2fx real time, %s left%s",
+    std::fprintf(out,
+                 "%sfjolbar-capture: frame %lld of %lld, demo %.1f s, %.1f fps, %.2fx real time, %s left%s",
                  terminal ? "\r" : "", done, total, demoTime, fps, speed(), formatDuration(left).c_str(),
                  terminal ? "\033[K" : "\n");
     silent = std::fflush(out) != 0 || std::ferror(out) != 0;

@@ -43,8 +43,8 @@ std::string videoFilter(const SVideoSettings &s)
             filter += std::string(scaled ? ":" : "") + "out_color_matrix=bt709:out_range=tv,format=yuv420p";
     }
     if (box.width != s.width || box.height != s.height)
-        filter += (filter.empty() ? "" : ",") + std::string("pad=") + text(s.width) + ":" +
-                  text(s.height) + ":" + text(box.x) + ":" + text(box.y) + ":black";
+        filter += (filter.empty() ? "" : ",") + std::string("pad=") + text(s.width) + ":" + text(s.height) +
+                  ":" + text(box.x) + ":" + text(box.y) + ":black";
     return filter;
 }
 }  // namespace
@@ -66,12 +66,23 @@ bool containerOf(const std::string &path, EContainer &container)
 
 std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool withAudio)
 {
-    std::vector<std::string> a = {kVideoProgram, "-nostdin", "-hide_banner", "-nostats",
-                                  "-loglevel", "error", "-y",
-                                  "-f", "rawvideo", "-pix_fmt", "rgba",
-                                  "-video_size", text(s.frameWidth) + "x" + text(s.frameHeight),
-                                  "-framerate", text(s.rate.num) + "/" + text(s.rate.den),
-                                  "-i", "pipe:0"};
+    std::vector<std::string> a = {kVideoProgram,
+                                  "-nostdin",
+                                  "-hide_banner",
+                                  "-nostats",
+                                  "-loglevel",
+                                  "error",
+                                  "-y",
+                                  "-f",
+                                  "rawvideo",
+                                  "-pix_fmt",
+                                  "rgba",
+                                  "-video_size",
+                                  text(s.frameWidth) + "x" + text(s.frameHeight),
+                                  "-framerate",
+                                  text(s.rate.num) + "/" + text(s.rate.den),
+                                  "-i",
+                                  "pipe:0"};
     // "file:" keeps a name that starts with '-' or holds a ':' a plain file.
     if (withAudio)
         a.insert(a.end(), {"-i", "file:" + s.audioPath, "-map", "0:v", "-map", "1:a", "-shortest"});
@@ -81,8 +92,8 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
     if (s.lossless) {
         // Every frame a key frame, checksummed slices: an archive that
         // survives damage and can be cut anywhere.
-        a.insert(a.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "4",
-                           "-slicecrc", "1", "-pix_fmt", "bgr0"});
+        a.insert(a.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "4", "-slicecrc", "1",
+                           "-pix_fmt", "bgr0"});
         if (withAudio)
             a.insert(a.end(), {"-c:a", "flac"});
     } else {
@@ -93,8 +104,8 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
         // and two encoder threads leave the renderer more of the machine than
         // x264's default of one and a half per core.
         a.insert(a.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18", "-threads", "2",
-                           "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries",
-                           "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+                           "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
+                           "-color_trc", "bt709", "-color_range", "tv"});
         if (withAudio)
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
     }

@@ -15,11 +15,11 @@ bool containerOf(const std::string &path, EContainer &container);
 struct SVideoSettings {
     std::string path;  // where ffmpeg writes (any name: the container is given)
     EContainer container = EContainer::kMp4;
-    std::string audioPath;     // may be missing: the video is then silent
+    std::string audioPath;  // may be missing: the video is then silent
     SFrameRate rate = {60, 1};
-    int frameWidth = 800;      // the frames handed over
+    int frameWidth = 800;  // the frames handed over
     int frameHeight = 600;
-    int width = 800;           // the video's picture
+    int width = 800;  // the video's picture
     int height = 600;
     bool lossless = false;
 };

@@ -34,7 +34,8 @@ bool g_failed = false;
 std::string outPath(const std::string &demoPath)
 {
     const std::string prefix = "data/";
-    return g_outDir + "/" + (demoPath.compare(0, prefix.size(), prefix) == 0 ? demoPath.substr(prefix.size()) : demoPath);
+    return g_outDir + "/" +
+           (demoPath.compare(0, prefix.size(), prefix) == 0 ? demoPath.substr(prefix.size()) : demoPath);
 }
 
 void say(const std::string &message)
@@ -61,8 +62,7 @@ void check(bool written, const std::string &error)
         say(error);
 }
 
-template <SObrMesh (*make)()>
-std::vector<SObrMesh> one()
+template <SObrMesh (*make)()> std::vector<SObrMesh> one()
 {
     return {make()};
 }
@@ -171,7 +171,8 @@ bool inputsPresent()
     bool present = true;
     for (const char *font : kFonts) {
         if (!CFont(font).ok()) {
-            std::fprintf(stderr, "fjolbar-datagen: cannot load the font %s (Debian package fonts-dejavu-core)\n",
+            std::fprintf(stderr,
+                         "fjolbar-datagen: cannot load the font %s (Debian package fonts-dejavu-core)\n",
                          fontPath(font).c_str());
             present = false;
         }
@@ -191,7 +192,7 @@ void makeFolders()
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
