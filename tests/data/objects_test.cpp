@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
+#include "app/timeline.h"
 #include "draw/camera.h"
 #include "mesh/olvbrush.h"
 #include "scenes/timing.h"
@@ -253,28 +254,14 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
         rotateAboutZ(eye, step * 3.14159265f / 180.0f);
         EXPECT_TRUE(inside(eye)) << "opening, angle " << step;
     }
-    // Glow branch: the waypoint table, over each row's window of demo time.
-    struct SRow {
-        float from, to;
-        CVector start;
-        float yFactor, zFactor;  // rotateAboutY first, then rotateAboutZ
-    };
-    const SRow rows[] = {
-        {119.2f, 122.9f, CVector(0, -50, -99), 0.1f, 0},     {122.9f, 126.7f, CVector(10, -60, -69), 0.5f, 0},
-        {126.7f, 130.6f, CVector(15, -70, -139), 0.5f, 0},   {130.6f, 134.5f, CVector(2, 2, -149), 0, 0.1f},
-        {134.5f, 138.3f, CVector(4, -50, -50), 0.5f, 0.01f}, {138.3f, 142.1f, CVector(12, -40, -59), 0.3f, 0},
-        {142.1f, 149.8f, CVector(0, -50, -79), 0.7f, 0}};
-    for (const SRow &row : rows) {
-        for (float t = row.from; t <= row.to; t += 0.05f) {
-            const float r = t - 103.8f;  // the finale's own clock
-            CVector eye = row.start;
-            if (row.yFactor != 0)
-                rotateAboutY(eye, row.yFactor * r);
-            if (row.zFactor != 0)
-                rotateAboutZ(eye, row.zFactor * r);
-            const CVector local = unrotate(CVector(eye.x, eye.y - 5, eye.z + 36), CVector(1, 0.3f, 0), 90);
-            EXPECT_TRUE(inside(local)) << "glow, t " << t;
-        }
+    // Glow branch: the demo's own waypoint cameras, over the whole branch;
+    // the finale's clock is the time since it began.
+    for (double t = kRoomStart + kRoomGlowFrom; t < kTimelineEnd; t += 0.05) {
+        CVector eye;
+        if (!roomWaypointEye(static_cast<float>(t), static_cast<float>(t - kRoomStart), eye))
+            continue;
+        const CVector local = unrotate(CVector(eye.x, eye.y - 5, eye.z + 36), CVector(1, 0.3f, 0), 90);
+        EXPECT_TRUE(inside(local)) << "glow, t " << t;
     }
 }
 
@@ -283,9 +270,9 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
 TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
 {
     const float spread = std::tan(35.0f * 3.14159265f / 180.0f);
-    for (float t = 119.3f; t < 149.8f; t += 0.25f) {
+    for (double t = kRoomStart + kRoomGlowFrom; t < kTimelineEnd; t += 0.25) {
         CVector eye;
-        if (!roomWaypointEye(t, t - 103.8f, eye))
+        if (!roomWaypointEye(static_cast<float>(t), static_cast<float>(t - kRoomStart), eye))
             continue;
         // gluLookAt's basis toward the origin, up +y.
         CVector forward(eye, CVector());

@@ -7,6 +7,7 @@
 
 #include "app/assets.h"
 #include "app/datafiles.h"
+#include "app/timeline.h"
 #include "mesh/olvbrush.h"
 #include "scenes/deform.h"
 #include "scenes/timing.h"
@@ -25,8 +26,16 @@ struct SBranch {
 };
 
 const SBranch kBranches[] = {
-    {"opening", 103.8, 119.2, 1.0f, -39.0f, 20.0f, 15.0f, false, {800, 600}},
-    {"glow", 119.2, 149.8, 3.0f, -10.0f, 70.0f, 55.0f, true, {kGlowTextureSize, kGlowTextureSize}},
+    {"opening", kRoomStart, kRoomStart + kRoomGlowFrom, 1.0f, -39.0f, 20.0f, 15.0f, false, {800, 600}},
+    {"glow",
+     kRoomStart + kRoomGlowFrom,
+     kTimelineEnd,
+     3.0f,
+     -10.0f,
+     70.0f,
+     55.0f,
+     true,
+     {kGlowTextureSize, kGlowTextureSize}},
 };
 
 TEST(FinaleFraming, DeformedSphereStaysInsideThePicture)
@@ -45,7 +54,7 @@ TEST(FinaleFraming, DeformedSphereStaysInsideThePicture)
             const float time = static_cast<float>(t);
             SView view = {CVector(0, -50, -99), CVector(0, -39, 0), 70.0f, b.size[0], b.size[1]};
             if (b.waypoints) {
-                ASSERT_TRUE(roomWaypointEye(time, time - 103.8f, view.eye)) << t;
+                ASSERT_TRUE(roomWaypointEye(time, static_cast<float>(t - kRoomStart), view.eye)) << t;
                 view.centre = CVector();
             }
             deformSphere(src, dst, b.phase * time);

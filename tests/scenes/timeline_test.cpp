@@ -11,6 +11,7 @@
 
 #include "app/assets.h"
 #include "app/demo.h"
+#include "app/timeline.h"
 #include "frames.h"
 #include "platform/host.h"
 #include "scenes/scenes.h"
@@ -86,7 +87,7 @@ public:
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
             note("GL error 0x%x", static_cast<unsigned>(e));
         const float t = g_time;
-        if (static_cast<double>(t) > 149.8)
+        if (static_cast<double>(t) > kTimelineEnd)
             ++framesPastEnd;
         lastTime = t;
         checkStateLeftBehind(t);
@@ -113,7 +114,7 @@ public:
 
     void checkStateLeftBehind(float t)
     {
-        const bool inScene = t > 0.0f && static_cast<double>(t) < 149.8;
+        const bool inScene = t > 0.0f && static_cast<double>(t) < kTimelineEnd;
         if (!inScene)
             return;
         if (glIsEnabled(GL_TEXTURE_GEN_S) || glIsEnabled(GL_TEXTURE_GEN_T))
@@ -124,10 +125,10 @@ public:
             note("fog left on");
         if (!glIsEnabled(GL_DEPTH_TEST) || !glIsEnabled(GL_LIGHTING) || !glIsEnabled(GL_TEXTURE_2D))
             note("depth test, lighting or texturing left off");
-        const bool inRoom = static_cast<double>(t) > 103.8;
+        const bool inRoom = static_cast<double>(t) > kRoomStart;
         if (static_cast<bool>(glIsEnabled(GL_CULL_FACE)) != inRoom)
             note("face culling state before or in the finale");
-        if (static_cast<double>(t) > 89.2) {
+        if (static_cast<double>(t) > kGreetingsStart) {
             GLint mode = 0;
             GLfloat end = 0.0f;
             glGetIntegerv(GL_FOG_MODE, &mode);
@@ -144,7 +145,7 @@ public:
     void keepProbes(const unsigned char *rgba, float t)
     {
         const double td = t;
-        if (td > 0.0 && td < 24.0) {
+        if (td > kIntroStart && td < kSpheresStart) {
             if (!firstIntro.kept)
                 keepLeastFlashed(firstIntro, rgba, t);
             const float stages[5][2] = {
@@ -153,7 +154,7 @@ public:
                 if (t >= stages[i][0] && t <= stages[i][1])
                     keepLeastFlashed(creditStages[i], rgba, t);
         }
-        if (td > 69.8 && td < 89.2) {
+        if (td > kBarrelsStart && td < kGreetingsStart) {
             const float L = g_barrelClock - g_frameDelta;
             if (L >= 2.0f && L <= 8.0f) {
                 const float before = barrelFog.veil;
@@ -171,7 +172,7 @@ public:
                 keepLeastFlashed(barrelEnd, rgba, t);
             }
         }
-        if (td > 89.2 && td < 103.8) {
+        if (td > kGreetingsStart && td < kRoomStart) {
             const float gt = g_greetingsClock - g_frameDelta;
             const float windows[4][2] = {{0.3f, 1.9f}, {4.3f, 4.7f}, {7.3f, 7.7f}, {9.6f, 10.4f}};
             for (int i = 0; i < 4; ++i)
@@ -190,7 +191,7 @@ public:
         }
         if (td >= 143.0 && td <= 144.9)
             keepLeastFlashed(beforeFade, rgba, t);
-        if (td >= 149.0 && td < 149.8)
+        if (td >= 149.0 && td < kTimelineEnd)
             keepLeastFlashed(faded, rgba, t);
     }
 
@@ -199,9 +200,9 @@ public:
     void measureFinale(const unsigned char *rgba, float t)
     {
         const double td = t;
-        if (td <= 103.8 || td >= 145.0 || flashVeil(t) > 0.1f)
+        if (td <= kRoomStart || td >= kRoomFadeFrom || flashVeil(t) > 0.1f)
             return;
-        const int branch = g_roomClock - g_frameDelta > 15.4f ? 1 : 0;
+        const int branch = g_roomClock - g_frameDelta > kRoomGlowFrom ? 1 : 0;
         ++finaleFrames[branch];
         const double share = whiteShare(rgba, kFull, 250);
         if (share > finaleClipped[branch]) {
@@ -320,7 +321,7 @@ protected:
 TEST_F(Timeline, EndsByItselfWithCleanFrames)
 {
     EXPECT_EQ(g_status, 0);
-    EXPECT_GT(static_cast<double>(g_run.lastTime), 149.8);
+    EXPECT_GT(static_cast<double>(g_run.lastTime), kTimelineEnd);
     EXPECT_EQ(g_run.framesPastEnd, 1);
     for (const std::string &p : g_run.problems)
         ADD_FAILURE() << p;
