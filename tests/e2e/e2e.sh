@@ -9,9 +9,9 @@ cd "$build" || exit 1
 tools="$build/tests/e2e"
 work="$(mktemp -d)"
 xvfb_pid=""
-demo_pid=""
+pid=""
 cleanup() {
-  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -21,22 +21,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
 start_demo() {
   ./fjolbar >"$work/out" 2>"$work/err" &
-  demo_pid=$!
+  pid=$!
   demo_window
-}
-
-# wait_exit SECONDS: the demo's exit status, or fail when it does not end
-wait_exit() {
-  for _ in $(seq $(( $1 * 10 ))); do
-    if ! kill -0 "$demo_pid" 2>/dev/null; then
-      wait "$demo_pid"
-      status=$?
-      demo_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the demo did not end within $1 s"
 }
 
 geometry_of() {  # prints W H of the window
@@ -53,7 +39,7 @@ window)
   [ "$(xdotool search --name '^2468 fjolbar$' | wc -l)" = 1 ] || fail "more than one window"
   sleep 2
   xdotool key --window "$window" Escape
-  wait_exit 10
+  finish 10
   [ "$status" = 0 ] || fail "Escape ended it with status $status"
   ;;
 letterbox)
@@ -64,7 +50,7 @@ letterbox)
   # The logo has faded in by 8 s; the picture must sit between two black bars.
   sleep 9
   import -window root "$work/screen.png" || fail "no screenshot"
-  kill -0 "$demo_pid" || fail "the demo ended early"
+  kill -0 "$pid" || fail "the demo ended early"
   read -r bx by bw bh < <(convert "$work/screen.png" -threshold 1% -format '%@' info: |
                           sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\3 \4 \1 \2/')
   echo "picture bounding box: x $bx y $by, $bw x $bh"
@@ -72,7 +58,7 @@ letterbox)
   [ "$bw" -ge 900 ] || fail "picture only $bw wide"
   cp "$work/screen.png" "$build/e2e-letterbox.png"
   xdotool key --window "$window" Escape
-  wait_exit 10
+  finish 10
   [ "$status" = 0 ] || fail "status $status"
   ;;
 close)
@@ -80,15 +66,15 @@ close)
   start_demo
   sleep 2
   "$tools/close_window" "$window" || fail "could not ask the window to close"
-  wait_exit 10
+  finish 10
   [ "$status" = 0 ] || fail "closing ended it with status $status"
   ;;
 signal)
   start_xvfb 800x600
   start_demo
   sleep 2
-  kill -TERM "$demo_pid"
-  wait_exit 10
+  kill -TERM "$pid"
+  finish 10
   [ "$status" = 0 ] || fail "SIGTERM ended it with status $status"
   ;;
 whole)
@@ -103,14 +89,14 @@ whole)
   start_demo
   t0=""
   for _ in $(seq 200); do
-    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$demo_pid/status" 2>/dev/null)
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
     [ -n "$rss" ] || break
     now=$(date +%s.%N)
     [ -z "$t0" ] && grep -q "^Loading data/backgrounds/jente.jpg" "$work/out" && t0=$now
     [ -n "$t0" ] && echo "$(awk -v a="$now" -v b="$t0" 'BEGIN {print a - b}') $rss" >>"$work/rss"
     sleep 1
   done
-  wait_exit 10
+  finish 10
   [ "$status" = 0 ] || fail "the timeline ended with status $status"
   read -r span samples first peak rises glow < <(awk '
     NR == 1 {first = $2}
