@@ -134,8 +134,8 @@ bool connectContext(SPulseOutput *pulse)
 
 bool connectStream(SPulseOutput *pulse)
 {
-    const pa_sample_spec spec = {PA_SAMPLE_S16NE, static_cast<uint32_t>(pulse->rate), 2};
-    pulse->stream = pa_stream_new(pulse->context, "fjolbar", &spec, nullptr);
+    const pa_sample_spec format = {PA_SAMPLE_S16NE, static_cast<uint32_t>(pulse->rate), 2};
+    pulse->stream = pa_stream_new(pulse->context, "fjolbar", &format, nullptr);
     if (!pulse->stream)
         return false;
     pa_stream *stream = pulse->stream;
@@ -144,7 +144,7 @@ bool connectStream(SPulseOutput *pulse)
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength =
-        static_cast<uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(kBufferSeconds * 1e6), &spec));
+        static_cast<uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(kBufferSeconds * 1e6), &format));
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(pulse->block.size() * sizeof(int16_t));
     attr.fragsize = static_cast<uint32_t>(-1);
