@@ -14,7 +14,8 @@ public:
     CDataFolder(const CDataFolder &) = delete;
     CDataFolder &operator=(const CDataFolder &) = delete;
 
-    // Checks that the data set is there, before any work. The demo reads
+    // Checks that the data set is there (most of the demo's files), before
+    // any work. The demo reads
     // "data/..." from the working folder, so a --data folder is shown to it
     // as data/ of a temporary working folder. False with where it looked and
     // how to fix it.
