@@ -155,13 +155,14 @@ TEST(Jpeg, ReleaseFreesThePixels)
 // as a file that cannot be decoded.
 TEST(Jpeg, ShortOfMemoryIsSaidSo)
 {
+    if (!capAddressSpace(64 << 20))
+        GTEST_SKIP() << "no address-space limit here";
     std::vector<unsigned char> file = makeJpeg(16, 16, 3);
     setJpegSize(file, 8192, 8192);  // 192 MB of pixels
     const std::string path = writeScratchFile("large.jpg", file);
-    if (!capAddressSpace(64 << 20))
-        GTEST_SKIP() << "no address-space limit here";
     SLoad load;
     loadPath(path, load);
+    std::filesystem::remove_all(scratchDir());
     EXPECT_FALSE(load.ok);
     ASSERT_EQ(load.boxes.size(), 1u);
     EXPECT_EQ(load.boxes[0], expectedBox(EMessageBox::JpegOutOfMemory, path));

@@ -166,15 +166,17 @@ TEST(Tga, LoadImageReadsAFileAndAMissingFileShowsNothing)
 // A sound file is not called corrupt because its pixels do not fit in memory.
 TEST(Tga, ShortOfMemoryIsSaidSo)
 {
+    if (!capAddressSpace(64 << 20))
+        GTEST_SKIP() << "no address-space limit here";
     // 8192 x 8192 x 4 bytes claimed and there (a sparse file): 256 MB.
     const int side = 8192;
     const std::string path = writeScratchFile("large.tga", makeTga(side, side, 32, {}));
     std::filesystem::resize_file(path, 18 + static_cast<uintmax_t>(side) * side * 4);
-    if (!capAddressSpace(64 << 20))
-        GTEST_SKIP() << "no address-space limit here";
     CMessageBoxRecorder recorder;
     CTGA tga;
-    EXPECT_FALSE(tga.loadImage(path.c_str()));
+    const bool loaded = tga.loadImage(path.c_str());
+    std::filesystem::remove_all(scratchDir());
+    EXPECT_FALSE(loaded);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0], expectedBox(EMessageBox::TgaOutOfMemory, path));
 }

@@ -22,16 +22,35 @@ namespace {
 const size_t kErrorTailBytes = 4096;
 const int kPipeBytes = 1 << 20;
 // After a Ctrl-C, SIGTERM or SIGHUP a child has this long to take the last
-// frame, finish its file or answer; then it is sent SIGTERM, and SIGKILL
-// after a little more. The whole stop stays within two seconds.
+// frame, finish its file or answer; then, unless it is still at work, it is
+// sent SIGTERM, and SIGKILL after a little more. A stuck child so holds up
+// the stop for less than two seconds; ffmpeg finishing a large video (busy
+// on the CPU) gets its time, up to kWorkingLimit.
 const double kStopGrace = 1.4;
 const double kKillGrace = 0.3;
+const double kWorkingLimit = 30.0;
+// At work: this share of one core, over each window of this many seconds.
+const double kWorkingShare = 0.05;
+const double kWorkWindow = 0.4;
 // How often a wait looks at the clock and for a signal.
 const int kPollMilliseconds = 50;
 
-bool stopOverdue()
+// CPU seconds the process has used, or a negative number when unknown.
+double cpuSeconds(pid_t pid)
 {
-    return secondsSinceInterrupt() >= kStopGrace;
+    FILE *file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file)
+        return -1.0;
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // Fields 14 and 15, counted after the name, which may hold spaces.
+    const char *end = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!end ||
+        std::sscanf(end + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return -1.0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The child and whatever it started (its process group).
@@ -218,6 +237,22 @@ ssize_t CChildProcess::read(void *buffer, size_t size)
         if (errno == EAGAIN && !waitForPipe(POLLIN))
             return -1;
     }
+}
+
+bool CChildProcess::stopOverdue()
+{
+    const double since = secondsSinceInterrupt();
+    if (since < 0.0)
+        return false;
+    if (since >= kWorkingLimit)
+        return true;
+    if (workStart < 0.0 || since - workStart >= kWorkWindow) {
+        const double cpu = cpuSeconds(pid);
+        working = workStart < 0.0 || (cpu >= 0.0 && cpu - workCpu >= kWorkingShare * (since - workStart));
+        workStart = since;
+        workCpu = cpu;
+    }
+    return since >= kStopGrace && !working;
 }
 
 bool CChildProcess::waitForPipe(short events)

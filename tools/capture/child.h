@@ -52,10 +52,16 @@ private:
     void collectErrors(int fd);
     // Until the pipe is ready for `events`; false when a stop is overdue.
     bool waitForPipe(short events);
+    // A stop signal came, the grace has passed, and the child is not at work.
+    bool stopOverdue();
 
     pid_t pid = -1;
     int waitStatus = -1;
     bool endedAfterStop = false;
+    // Its CPU time at the start of the last window looked at after a stop.
+    double workStart = -1.0;
+    double workCpu = 0.0;
+    bool working = true;
     int pipeFd = -1;
     std::thread errorReader;
     mutable std::mutex errorLock;
