@@ -489,6 +489,14 @@ empty --data $build
 here
 EOF
   grep -q "$work/here/data is not a data set: it lacks" "$work/err" || fail "does not name the folder"
+  # A set with files missing is still shown, as the pictures' control runs
+  # without textures need; the demo names what it lacks.
+  cp -r "$build/data" "$work/notex"
+  rm "$work/notex/textures/"*
+  run "$capture" --data "$work/notex" --at 1 --out "$work/s"
+  [ "$status" = 0 ] || fail "a set without textures: status $status"
+  grep -q "Unable to open data/textures/" "$work/err" || fail "the missing textures are not named"
+  rm -r "$work/s"
   # The options come from the command line, not from /proc.
   mount -t tmpfs tmpfs /proc || fail "cannot hide /proc"
   run "$capture" --data "$work/empty" --at 1 --out "$work/s"

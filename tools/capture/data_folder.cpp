@@ -67,8 +67,10 @@ void removeLeftoverWorkFolders(const std::string &tmp)
 // A refusal names this many of the missing files.
 const size_t kNamedMissing = 3;
 
-// A folder without most of the demo's files is some other folder: the demo
-// would run on it, grey and silent. A few missing ones the demo names itself.
+// A folder with hardly any of the demo's files (under a quarter) is some
+// other folder: the demo would run on it, grey and silent. A set with files
+// missing, even all its textures (as the pictures' control runs have), is
+// still shown, and the demo names what it lacks.
 bool holdsDataSet(const std::string &folder, std::string &error)
 {
     std::vector<std::string> missing;
@@ -83,7 +85,7 @@ bool holdsDataSet(const std::string &folder, std::string &error)
         if (stat((folder + "/" + inside).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             missing.push_back(file.path);
     }
-    if (missing.size() * 2 <= listed)
+    if ((listed - missing.size()) * 4 >= listed)
         return true;
     error = folder + " is not a data set: it lacks " + std::to_string(missing.size()) + " of the " +
             std::to_string(listed) + " files the demo reads (";
