@@ -516,7 +516,11 @@ outputsfirst)
 $work/v.mp4 $work/v.mp4: Is a directory$
 $work/$long $work/$long: the name is too long to be written first under a temporary name \([0-9]+ characters at most here\)
 EOF
-  nothing_but "$work" err out v.mp4
+  # A still's name taken by a folder.
+  mkdir -p "$work/s/t030.000.png"
+  run "$capture" --at 30 --out "$work/s"
+  expect 1 "^fjolbar-capture: cannot write $work/s/t030.000.png: Is a directory$"
+  nothing_but "$work" err out s v.mp4
   # Another user's file in a sticky folder, which the rename at the end
   # could not replace (as root this takes nobody to try).
   if [ "$(id -u)" = 0 ]; then

@@ -58,6 +58,9 @@ bool CStills::prepare(std::string &error)
                 return true;
         return false;
     });
+    for (const SStill &still : stills)
+        if (!checkReplaceable(fileOf(still), error))
+            return false;
     if (options.sheetPath.empty())
         return true;
     const std::string sheetFolder = folderOf(options.sheetPath);
