@@ -65,8 +65,10 @@ datagen="$build/tools/datagen/fjolbar-datagen"
 work="$(mktemp -d)"
 pid=""
 xvfb_pid=""
+stray=""  # the process group of a child that may outlive a failed case
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$stray" ] && kill -9 -- "-$stray" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   mountpoint -q "$work/disk" 2>/dev/null && umount "$work/disk"
   rm -rf "$work"
@@ -440,11 +442,13 @@ stuckchild)
     PATH="$work/bin:$PATH" start "$capture" --video "$work/v.mp4" --until 30
     wait_for started ffmpeg
     child=$(pgrep -P "$pid" -f "$work/bin/ffmpeg")
+    stray=$child
     sleep 1  # the pipe is full
     kill "-$signal" "$pid"
     finish 4
     expect 1 "ffmpeg .*did not finish within [0-9.]+ s of the stop, and was ended"
     kill -0 "$child" 2>/dev/null && fail "$signal: ffmpeg outlived the capture"
+    stray=""
     nothing_but "$work" bin err out
   done
   rm "$work/bin/ffmpeg" "$work/bin/ffprobe"
@@ -452,9 +456,12 @@ stuckchild)
   ln -s stuck "$work/bin/ffprobe"
   PATH="$work/bin:$PATH" start "$capture" --video "$work/v.mp4" --until 0.5
   wait_for started ffprobe
+  stray=$(pgrep -P "$pid" -f "$work/bin/ffprobe")
   kill -TERM "$pid"
   finish 4
   expect 1 "ffprobe did not finish within [0-9.]+ s of the stop, and was ended"
+  kill -0 "$stray" 2>/dev/null && fail "ffprobe outlived the capture"
+  stray=""
   nothing_but "$work" bin err out
   ;;
 killedbefore)
@@ -508,10 +515,12 @@ EOF
 outputsfirst)
   mkdir "$work/v.mp4"
   long="$(printf 'v%.0s' $(seq 246)).mp4"
+  # Work no machine finishes in seconds, so a refusal after it shows.
+  long_run=(--fps 1000 --until 149)
   while read -r video said; do
-    run "$capture" --video "$video" --until 5
+    start "$capture" --video "$video" "${long_run[@]}"
+    finish 30
     expect 1 "^fjolbar-capture: cannot write $said"
-    grep -q "frame" "$work/err" && fail "$video: refused only after frames"
   done <<EOF
 $work/v.mp4 $work/v.mp4: Is a directory$
 $work/$long $work/$long: the name is too long to be written first under a temporary name \([0-9]+ characters at most here\)
@@ -527,9 +536,10 @@ EOF
     mkdir -m 1777 "$work/sticky"
     chmod 755 "$work"
     touch "$work/sticky/v.mp4"
-    run setpriv --reuid=65534 --regid=65534 --clear-groups "$capture" --video "$work/sticky/v.mp4" --until 5
+    start setpriv --reuid=65534 --regid=65534 --clear-groups "$capture" --video "$work/sticky/v.mp4" \
+      "${long_run[@]}"
+    finish 30
     expect 1 "cannot replace $work/sticky/v.mp4: Operation not permitted"
-    grep -q "frame" "$work/err" && fail "another's file: refused only after frames"
     nothing_but "$work/sticky" v.mp4
   fi
   ;;
