@@ -87,6 +87,10 @@ inline const SDataFile *findDataFile(const char *path)
     return nullptr;
 }
 
+// Written by the generator into every data set it makes, listing that set's
+// files: what it finds there later it may replace. The demo never reads it.
+inline constexpr const char *kDataSetMarker = ".fjolbar-datagen";
+
 // The file each global is read from, by the global's name: datafile::g_music.
 namespace datafile {
 #define FJOLBAR_DATA_FILE_PATH(kind, global, path, seenAt) inline constexpr const char *global = path;

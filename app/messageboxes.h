@@ -18,8 +18,10 @@
     X(WrongSoundLibrary, "CFmod::init()", "Wrong DLL?")                         \
     X(JpegNotOpened, "Cjpeg::loadImage()", "Unable to open ")                   \
     X(JpegNotDecoded, "Cjpeg::loadImage()", "Unable to decode ")                \
+    X(JpegOutOfMemory, "Cjpeg::loadImage()", "Out of memory decoding ")         \
     X(TgaDepth, "CTGA::loadImage()", "Unsupported TGA depth")                   \
     X(TgaCorrupt, "CTGA::loadImage()", "Corrupt TGA file")                      \
+    X(TgaOutOfMemory, "CTGA::loadImage()", "Out of memory reading ")            \
     X(ObjectNotOpened, "COLVBrush::loadFromFile", "Unable to open object file") \
     X(ObjectCorrupt, "COLVBrush::loadFromFile", "Corrupt object file")
 

@@ -31,7 +31,7 @@ if(FJOLBAR_DATA_DIR)
 else()
   set(release_data ${CMAKE_BINARY_DIR}/data)
 endif()
-install(DIRECTORY ${release_data}/ DESTINATION data PATTERN .generated EXCLUDE)
+install(DIRECTORY ${release_data}/ DESTINATION data PATTERN .generated EXCLUDE PATTERN .fjolbar-datagen EXCLUDE)
 install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 
 set(CPACK_PACKAGE_NAME fjolbar)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include "app/messageboxes.h"
@@ -27,13 +28,16 @@ void exitToRecovery(j_common_ptr info)
     longjmp(reinterpret_cast<SErrorManager *>(info->err)->recovery, 1);
 }
 
-// Gives back what a failed decode took and reports the file; always false.
-bool refuse(jpeg_decompress_struct &info, JSAMPROW *rows, unsigned char *pixels, const char *path)
+// Gives back what a failed decode took and reports the file, as not
+// decodable or, when memory ran short, as that; always false.
+bool refuse(jpeg_decompress_struct &info, JSAMPROW *rows, unsigned char *pixels, const char *path,
+            bool outOfMemory = false)
 {
+    outOfMemory = outOfMemory || info.err->msg_code == JERR_OUT_OF_MEMORY;
     free(rows);
     free(pixels);
     jpeg_destroy_decompress(&info);
-    showMessageBox(nullptr, EMessageBox::JpegNotDecoded, path);
+    showMessageBox(nullptr, outOfMemory ? EMessageBox::JpegOutOfMemory : EMessageBox::JpegNotDecoded, path);
     return false;
 }
 }  // namespace
@@ -103,7 +107,7 @@ bool Cjpeg::loadFromStream(FILE *file, const char *path)
     pixels = static_cast<unsigned char *>(malloc(static_cast<size_t>(stride) * rowCount));
     rows = static_cast<JSAMPROW *>(malloc(sizeof(JSAMPROW) * rowCount));
     if (!pixels || !rows)
-        return refuse(info, rows, pixels, path);
+        return refuse(info, rows, pixels, path, true);
     for (JDIMENSION i = 0; i < rowCount; ++i)
         rows[i] = pixels + static_cast<size_t>(i) * stride;
 

@@ -78,7 +78,12 @@ bool CTGA::loadFromStream(FILE *file, const char *path)
 
     // An image with no pixels loads, empty; malloc(0) may give null.
     unsigned char *pixels = static_cast<unsigned char *>(malloc(size > 0 ? size : 1));
-    if (!pixels || fread(pixels, 1, size, file) != size) {
+    // A file whose size checked out is not corrupt when memory runs short.
+    if (!pixels) {
+        showMessageBox(nullptr, EMessageBox::TgaOutOfMemory, path);
+        return false;
+    }
+    if (fread(pixels, 1, size, file) != size) {
         free(pixels);
         reportCorrupt();
         return false;

@@ -41,7 +41,8 @@ TEST(Generator, TwoRunsGiveIdenticalBytes)
         EXPECT_TRUE(contents(entry.path()) == contents(other)) << fs::relative(entry.path(), a);
         files.insert(fs::relative(entry.path(), a).string());
     }
-    // Every file the demo reads, and nothing else.
+    // Every file the demo reads and the mark of a generated set, nothing else.
+    listed.insert(kDataSetMarker);
     EXPECT_EQ(files, listed);
     fs::remove_all(base);
 }

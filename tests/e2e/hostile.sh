@@ -27,10 +27,19 @@
 #   beside          the player started outside the build folder    finds its data set, no message
 #   destroyed       the player's window destroyed from outside     ends as a close does, status 0
 #   baddisplay      the player with DISPLAY=:987                   the message names :987
+#   datagenowned    generator onto user files, ., a link, build/   refused, untouched; an empty folder,
+#                                                                  its own set, an older set replaced
+#   stuckchild      INT, TERM, HUP with ffmpeg or ffprobe stuck    over within seconds, nothing hidden left
+#   killedbefore    a run SIGKILLed, then the next in that place   its part and TMPDIR folder removed
+#   wrongdata       --data of an empty folder, of build/; no /proc  refused naming what is missing; argv read
+#   outputsfirst    --video a folder, a long name, another's file  refused before the first frame, and why
+#   limits          ulimit -f, ulimit -v, a deleted working folder one line, status 1, no parts left
+#   sheetclash      --sheet named as a frame of the same run       refused, nothing written
+#   narrow          progress on a terminal 40 columns wide         every redraw fits the width
 #
-# The full-disk cases mount a small tmpfs in a mount namespace of their own
-# (unshare; as a mapped root when not run as root), so the mount goes with
-# the test whatever happens.
+# The full-disk cases mount a small tmpfs (wrongdata one over /proc) in a
+# mount namespace of their own (unshare; as a mapped root when not run as
+# root), so the mount goes with the test whatever happens.
 # usage: hostile.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
 export LC_ALL=C
@@ -39,7 +48,7 @@ build="$2"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 case "$case_name" in
-trailerfull | videolost | framesfull | datagenlost | datagenerrors)
+trailerfull | videolost | framesfull | datagenlost | datagenerrors | wrongdata)
   if [ -z "${FJOLBAR_OWN_MOUNTS:-}" ]; then
     export FJOLBAR_OWN_MOUNTS=1
     if [ "$(id -u)" = 0 ]; then
@@ -56,8 +65,10 @@ datagen="$build/tools/datagen/fjolbar-datagen"
 work="$(mktemp -d)"
 pid=""
 xvfb_pid=""
+stray=""  # the process group of a child that may outlive a failed case
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$stray" ] && kill -9 -- "-$stray" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   mountpoint -q "$work/disk" 2>/dev/null && umount "$work/disk"
   rm -rf "$work"
@@ -375,6 +386,212 @@ destroyed)
 baddisplay)
   DISPLAY=:987 run ./fjolbar
   expect 1 "fjolbar: no display: cannot open the X display ':987'"
+  ;;
+datagenowned)
+  # Refused, each touching nothing: a folder of the user's own, the working
+  # folder, a link to a folder (its target would be emptied), the folder
+  # above a data set (build typed for build/data).
+  mkdir -p "$work/mine/docs" "$work/build/data"
+  echo notes >"$work/mine/docs/notes.txt"
+  ln -s mine "$work/link"
+  cp -r "$build/data/." "$work/build/data"
+  echo cache >"$work/build/CMakeCache.txt"
+  listing() { (cd "$work" && find mine link build -exec ls -ld --time-style=+%s {} + | sort); }
+  before=$(listing)
+  while read -r outdir said; do
+    (cd "$work/mine" && run "$datagen" "$outdir" && echo "$status" >"$work/status")
+    status=$(cat "$work/status")
+    expect 1 "^fjolbar-datagen: $said; nothing was changed$"
+  done <<EOF
+$work/mine $work/mine holds files that are not a data set: docs/
+. $work/mine holds files that are not a data set: docs/
+$work/link $work/link is a symbolic link, not a data set
+$work/build $work/build holds files that are not a data set: CMakeCache.txt, data/
+EOF
+  [ "$(listing)" = "$before" ] || fail "a refused folder changed"
+  nothing_but "$work" build err link mine out status
+  # Replaced: an empty folder (its mode kept), then the set it now holds with
+  # a file its marker says an older run wrote; and a set made before there
+  # was a marker, as build/data of an older checkout is.
+  mkdir "$work/empty"
+  chmod 750 "$work/empty"
+  run "$datagen" "$work/empty"
+  [ "$status" = 0 ] || fail "an empty folder: status $status"
+  [ "$(stat -c %a "$work/empty")" = 750 ] || fail "mode $(stat -c %a "$work/empty"), not 750"
+  echo textures/old.jpg >>"$work/empty/.fjolbar-datagen"
+  touch "$work/empty/textures/old.jpg"
+  run "$datagen" "$work/empty"
+  [ "$status" = 0 ] || fail "its own set: status $status"
+  [ -e "$work/empty/textures/old.jpg" ] && fail "the older run's file stayed"
+  rm -f "$work/build/CMakeCache.txt" "$work/build/data/.fjolbar-datagen"
+  touch "$work/build/data/.generated"
+  run "$datagen" "$work/build/data"
+  [ "$status" = 0 ] || fail "a set without the marker: status $status"
+  [ -f "$work/build/data/.fjolbar-datagen" ] || fail "no marker written"
+  ;;
+stuckchild)
+  # An ffmpeg that reads nothing, then an ffprobe that never answers, both
+  # deaf to signals: each stop ends the capture and them.
+  mkdir "$work/bin"
+  printf '#!/bin/sh\ntrap "" INT TERM HUP\nwhile :; do sleep 1; done\n' >"$work/bin/stuck"
+  chmod +x "$work/bin/stuck"
+  ln -s "$(command -v ffprobe)" "$work/bin/ffprobe"
+  ln -s stuck "$work/bin/ffmpeg"
+  started() { pgrep -P "$pid" -f "$work/bin/$1" >/dev/null; }
+  for signal in INT TERM HUP; do
+    PATH="$work/bin:$PATH" start "$capture" --video "$work/v.mp4" --until 30
+    wait_for started ffmpeg
+    child=$(pgrep -P "$pid" -f "$work/bin/ffmpeg")
+    stray=$child
+    sleep 1  # the pipe is full
+    kill "-$signal" "$pid"
+    finish 4
+    expect 1 "ffmpeg .*did not finish within [0-9.]+ s of the stop, and was ended"
+    kill -0 "$child" 2>/dev/null && fail "$signal: ffmpeg outlived the capture"
+    stray=""
+    nothing_but "$work" bin err out
+  done
+  rm "$work/bin/ffmpeg" "$work/bin/ffprobe"
+  ln -s "$(command -v ffmpeg)" "$work/bin/ffmpeg"
+  ln -s stuck "$work/bin/ffprobe"
+  PATH="$work/bin:$PATH" start "$capture" --video "$work/v.mp4" --until 0.5
+  wait_for started ffprobe
+  stray=$(pgrep -P "$pid" -f "$work/bin/ffprobe")
+  kill -TERM "$pid"
+  finish 4
+  expect 1 "ffprobe did not finish within [0-9.]+ s of the stop, and was ended"
+  kill -0 "$stray" 2>/dev/null && fail "ffprobe outlived the capture"
+  stray=""
+  nothing_but "$work" bin err out
+  ;;
+killedbefore)
+  # A run with --data killed with its ffmpeg leaves its part and its working
+  # folder; the next run in that place removes them, but not the part of a
+  # run still going (this shell's).
+  mkdir "$work/tmp"
+  export TMPDIR="$work/tmp"
+  start "$capture" --data "$build/data" --video "$work/v.mp4" --until 60
+  wait_for video_started
+  kill -9 "$pid" $(pgrep -P "$pid" -x ffmpeg)
+  wait "$pid" 2>/dev/null
+  pid=""
+  [ -n "$(ls -A "$work/tmp")" ] || fail "the killed run left no working folder to find"
+  touch "$work/.v.mp4.$$-0.part"
+  run "$capture" --data "$build/data" --video "$work/v.mp4" --until 0.5
+  [ "$status" = 0 ] || fail "the next run: status $status"
+  nothing_but "$work" ".v.mp4.$$-0.part" err out tmp v.mp4
+  nothing_but "$work/tmp"
+  ;;
+wrongdata)
+  mkdir -p "$work/empty" "$work/here/data"
+  while read -r where args; do
+    # shellcheck disable=SC2086
+    (cd "$work/$where" && run "$capture" $args --video "$work/v.mp4" --at 1 && echo "$status" >"$work/status")
+    status=$(cat "$work/status")
+    expect 1 "is not a data set: it lacks [0-9]+ of the [0-9]+ files the demo reads \(data/flashpoints, "
+    [ -e "$work/v.mp4" ] && fail "$args: a video was written"
+  done <<EOF
+empty --data $work/empty
+empty --data $build
+here
+EOF
+  grep -q "$work/here/data is not a data set: it lacks" "$work/err" || fail "does not name the folder"
+  # A set with files missing is still shown, as the pictures' control runs
+  # without textures need; the demo names what it lacks.
+  cp -r "$build/data" "$work/notex"
+  rm "$work/notex/textures/"*
+  run "$capture" --data "$work/notex" --at 1 --out "$work/s"
+  [ "$status" = 0 ] || fail "a set without textures: status $status"
+  grep -q "Unable to open data/textures/" "$work/err" || fail "the missing textures are not named"
+  rm -r "$work/s"
+  # The options come from the command line, not from /proc.
+  mount -t tmpfs tmpfs /proc || fail "cannot hide /proc"
+  run "$capture" --data "$work/empty" --at 1 --out "$work/s"
+  expect 1 "$work/empty is not a data set"
+  (cd "$work/empty" && run "$capture" --data "$build/data" --at 1 --out "$work/s" && echo "$status" >"$work/status")
+  [ "$(cat "$work/status")" = 0 ] || fail "--data without /proc: $(cat "$work/err")"
+  nothing_but "$work/s" t001.000.png
+  ;;
+outputsfirst)
+  mkdir "$work/v.mp4"
+  long="$(printf 'v%.0s' $(seq 246)).mp4"
+  # Work no machine finishes in seconds, so a refusal after it shows.
+  long_run=(--fps 1000 --until 149)
+  while read -r video said; do
+    start "$capture" --video "$video" "${long_run[@]}"
+    finish 30
+    expect 1 "^fjolbar-capture: cannot write $said"
+  done <<EOF
+$work/v.mp4 $work/v.mp4: Is a directory$
+$work/$long $work/$long: the name is too long to be written first under a temporary name \([0-9]+ characters at most here\)
+EOF
+  # A still's name taken by a folder.
+  mkdir -p "$work/s/t030.000.png"
+  run "$capture" --at 30 --out "$work/s"
+  expect 1 "^fjolbar-capture: cannot write $work/s/t030.000.png: Is a directory$"
+  nothing_but "$work" err out s v.mp4
+  # Another user's file in a sticky folder, which the rename at the end
+  # could not replace (as root this takes nobody to try).
+  if [ "$(id -u)" = 0 ]; then
+    mkdir -m 1777 "$work/sticky"
+    chmod 755 "$work"
+    touch "$work/sticky/v.mp4"
+    start setpriv --reuid=65534 --regid=65534 --clear-groups "$capture" --video "$work/sticky/v.mp4" \
+      "${long_run[@]}"
+    finish 30
+    expect 1 "cannot replace $work/sticky/v.mp4: Operation not permitted"
+    nothing_but "$work/sticky" v.mp4
+  fi
+  ;;
+limits)
+  # A file-size limit: the write fails and says so; no part is left.
+  for program in capture datagen; do
+    if [ "$program" = capture ]; then args=("$capture" --video "$work/v.mp4" --until 3)
+    else args=("$datagen" "$work/d"); fi
+    (ulimit -f 200 && run "${args[@]}" && echo "$status" >"$work/status")
+    status=$(cat "$work/status")
+    expect 1 "File too large"
+    nothing_but "$work" err out status
+  done
+  # Too little memory for a 7680 x 7680 frame, enough for the renderer.
+  (ulimit -v 800000 && run "$capture" --frames "$work/f" --size 7680x7680 --until 1 &&
+    echo "$status" >"$work/status")
+  status=$(cat "$work/status")
+  expect 1 "out of memory"
+  [ "$(grep -c . "$work/err")" = 1 ] || fail "not one line: $(cat "$work/err")"
+  frames_run "$work/f"
+  # The working folder deleted under each program.
+  for program in capture datagen; do
+    if [ "$program" = capture ]; then args=("$capture" --data "$build/data" --at 1 --out "$work/s")
+    else args=("$datagen" d); fi
+    mkdir "$work/gone"
+    (cd "$work/gone" && rmdir "$work/gone" && run "${args[@]}" && echo "$status" >"$work/status")
+    status=$(cat "$work/status")
+    [ "$status" = 1 ] || fail "$program: status $status"
+    [ "$(grep -c . "$work/err")" = 1 ] || fail "$program: not one line: $(cat "$work/err")"
+    grep -q "No such file or directory" "$work/err" || fail "$program: does not say why"
+  done
+  nothing_but "$work" err f out status
+  ;;
+sheetclash)
+  while IFS='|' read -r sheet said args; do
+    # shellcheck disable=SC2086
+    run "$capture" $args --sheet "$work/$sheet"
+    expect 1 "^fjolbar-capture: --sheet $work/$sheet is the name of $said this run writes"
+    [ -n "$(find "$work" -name '*.png')" ] && fail "$sheet: pictures were written"
+  done <<EOF
+s/t060.000.png|the frame at 60 s|--at 30,60 --out $work/s
+f/000002.png|a frame of --frames|--at 1 --out $work/f --frames $work/f --until 1
+EOF
+  ;;
+narrow)
+  # script gives the capture a terminal; every redraw of the line must fit.
+  timeout 120 script -qfec "stty cols 40; '$capture' --frames '$work/f' --until 2" "$work/typescript" >/dev/null
+  status=$?
+  [ "$status" = 0 ] || fail "status $status"
+  tr '\r' '\n' <"$work/typescript" | sed 's/\x1b\[K//' | grep "left" >"$work/lines"
+  [ -s "$work/lines" ] || fail "no progress line"
+  awk 'length($0) >= 40 { print; bad = 1 } END { exit bad }' "$work/lines" || fail "a line wider than 39"
   ;;
 *)
   fail "unknown case $case_name"

@@ -7,6 +7,7 @@
 #include "image/jpeg.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/memory_file.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -149,3 +150,21 @@ TEST(Jpeg, ReleaseFreesThePixels)
     load.image.release();
 }
 }  // namespace
+
+// A header that fits but pixels that do not fit in memory: said as such, not
+// as a file that cannot be decoded.
+TEST(Jpeg, ShortOfMemoryIsSaidSo)
+{
+    if (!capAddressSpace(64 << 20))
+        GTEST_SKIP() << "no address-space limit here";
+    std::vector<unsigned char> file = makeJpeg(16, 16, 3);
+    setJpegSize(file, 8192, 8192);  // 192 MB of pixels
+    const std::string path = writeScratchFile("large.jpg", file);
+    SLoad load;
+    loadPath(path, load);
+    std::filesystem::remove_all(scratchDir());
+    EXPECT_FALSE(load.ok);
+    ASSERT_EQ(load.boxes.size(), 1u);
+    EXPECT_EQ(load.boxes[0], expectedBox(EMessageBox::JpegOutOfMemory, path));
+    EXPECT_TRUE(load.out.empty());
+}

@@ -3,6 +3,7 @@
 
 #include "image/tga.h"
 #include "tests/support/memory_file.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/tga_fixture.h"
 
@@ -161,3 +162,21 @@ TEST(Tga, LoadImageReadsAFileAndAMissingFileShowsNothing)
     EXPECT_TRUE(recorder.boxes.empty());
 }
 }  // namespace
+
+// A sound file is not called corrupt because its pixels do not fit in memory.
+TEST(Tga, ShortOfMemoryIsSaidSo)
+{
+    if (!capAddressSpace(64 << 20))
+        GTEST_SKIP() << "no address-space limit here";
+    // 8192 x 8192 x 4 bytes claimed and there (a sparse file): 256 MB.
+    const int side = 8192;
+    const std::string path = writeScratchFile("large.tga", makeTga(side, side, 32, {}));
+    std::filesystem::resize_file(path, 18 + static_cast<uintmax_t>(side) * side * 4);
+    CMessageBoxRecorder recorder;
+    CTGA tga;
+    const bool loaded = tga.loadImage(path.c_str());
+    std::filesystem::remove_all(scratchDir());
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0], expectedBox(EMessageBox::TgaOutOfMemory, path));
+}

@@ -68,7 +68,8 @@ playable() {
 # nothing else; how many in $count
 frames_run() {
   count=$(ls -A "$1" | wc -l)
-  [ "$(ls -A "$1" | tr '\n' ' ')" = "$(printf '%06d.png ' $(seq 0 $((count - 1))))" ] ||
+  # (printf with no numbers would still print one name)
+  [ "$(ls -A "$1" | tr '\n' ' ')" = "$([ "$count" = 0 ] || printf '%06d.png ' $(seq 0 $((count - 1))))" ] ||
     fail "$1 is not frames 0 to $((count - 1)) alone: $(ls -A "$1" | grep -v '^[0-9]*\.png$' | head -n 3)"
   # Decoded through, not just their headers: a file can be whole at its start.
   if [ "$count" -gt 0 ]; then

@@ -2,6 +2,7 @@
 #include "tools/capture/child.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,14 +10,55 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+
+#include "tools/capture/interrupt.h"
 
 namespace {
 // Keeps the tail of the error stream: enough for its last lines.
 const size_t kErrorTailBytes = 4096;
 const int kPipeBytes = 1 << 20;
+// After a Ctrl-C, SIGTERM or SIGHUP a child has this long to take the last
+// frame, finish its file or answer; then, unless it is still at work, it is
+// sent SIGTERM, and SIGKILL after a little more. A stuck child so holds up
+// the stop for less than two seconds; ffmpeg finishing a large video (busy
+// on the CPU) gets its time, up to kWorkingLimit.
+const double kStopGrace = 1.4;
+const double kKillGrace = 0.3;
+const double kWorkingLimit = 30.0;
+// At work: this share of one core, over each window of this many seconds.
+const double kWorkingShare = 0.05;
+const double kWorkWindow = 0.4;
+// How often a wait looks at the clock and for a signal.
+const int kPollMilliseconds = 50;
+
+// CPU seconds the process has used, or a negative number when unknown.
+double cpuSeconds(pid_t pid)
+{
+    FILE *file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file)
+        return -1.0;
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // Fields 14 and 15, counted after the name, which may hold spaces.
+    const char *end = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!end ||
+        std::sscanf(end + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return -1.0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The child and whatever it started (its process group).
+void signalChild(pid_t pid, int signal)
+{
+    if (kill(-pid, signal) != 0)
+        kill(pid, signal);
+}
 
 void closeIfOpen(int &fd)
 {
@@ -100,12 +142,15 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     if (pipe == EPipe::kToStdin) {
         closeIfOpen(data[0]);
         pipeFd = data[1];
+        // Never blocked in a write: each wait is a poll that can give up.
+        fcntl(pipeFd, F_SETFL, fcntl(pipeFd, F_GETFL) | O_NONBLOCK);
         // A frame is 2 MB: a larger pipe wakes the reader a few times a
         // frame instead of thirty. Only a hint; the default still works.
         fcntl(pipeFd, F_SETPIPE_SZ, kPipeBytes);
     } else if (pipe == EPipe::kFromStdout) {
         closeIfOpen(data[1]);
         pipeFd = data[0];
+        fcntl(pipeFd, F_SETFL, fcntl(pipeFd, F_GETFL) | O_NONBLOCK);
     }
     if (pid < 0) {
         error = std::strerror(errno);
@@ -161,6 +206,11 @@ bool CChildProcess::write(const struct iovec *parts, int count)
         ssize_t done = writev(pipeFd, &left[first], batch);
         if (done < 0 && errno == EINTR)
             continue;
+        if (done < 0 && errno == EAGAIN) {
+            if (!waitForPipe(POLLOUT))
+                return false;
+            continue;
+        }
         if (done < 0)
             return false;
         // Step over what went out; a part half written keeps its rest.
@@ -180,11 +230,41 @@ ssize_t CChildProcess::read(void *buffer, size_t size)
 {
     if (pipeFd < 0)
         return 0;
-    ssize_t got;
-    do
-        got = ::read(pipeFd, buffer, size);
-    while (got < 0 && errno == EINTR);
-    return got;
+    for (;;) {
+        const ssize_t got = ::read(pipeFd, buffer, size);
+        if (got >= 0 || (errno != EINTR && errno != EAGAIN))
+            return got;
+        if (errno == EAGAIN && !waitForPipe(POLLIN))
+            return -1;
+    }
+}
+
+bool CChildProcess::stopOverdue()
+{
+    const double since = secondsSinceInterrupt();
+    if (since < 0.0)
+        return false;
+    if (since >= kWorkingLimit)
+        return true;
+    if (workStart < 0.0 || since - workStart >= kWorkWindow) {
+        const double cpu = cpuSeconds(pid);
+        working = workStart < 0.0 || (cpu >= 0.0 && cpu - workCpu >= kWorkingShare * (since - workStart));
+        workStart = since;
+        workCpu = cpu;
+    }
+    return since >= kStopGrace && !working;
+}
+
+bool CChildProcess::waitForPipe(short events)
+{
+    pollfd ready = {pipeFd, events, 0};
+    while (!stopOverdue()) {
+        const int found = poll(&ready, 1, kPollMilliseconds);
+        if (found > 0 || (found < 0 && errno != EINTR))
+            return true;  // ready, or the call that follows says what is wrong
+    }
+    errno = ETIMEDOUT;
+    return false;
 }
 
 bool CChildProcess::finish()
@@ -194,9 +274,22 @@ bool CChildProcess::finish()
     closeIfOpen(pipeFd);
     int status = 0;
     pid_t waited;
-    do
-        waited = waitpid(pid, &status, 0);
-    while (waited < 0 && errno == EINTR);
+    double termSentAt = -1.0;
+    bool killed = false;
+    for (;;) {
+        waited = waitpid(pid, &status, WNOHANG);
+        if (waited != 0 && !(waited < 0 && errno == EINTR))
+            break;
+        if (stopOverdue() && termSentAt < 0.0) {
+            endedAfterStop = true;
+            signalChild(pid, SIGTERM);
+            termSentAt = secondsSinceInterrupt();
+        } else if (termSentAt >= 0.0 && !killed && secondsSinceInterrupt() - termSentAt >= kKillGrace) {
+            signalChild(pid, SIGKILL);
+            killed = true;
+        }
+        poll(nullptr, 0, kPollMilliseconds / 5);
+    }
     pid = -1;
     waitStatus = waited > 0 ? status : -1;
     if (errorReader.joinable())
@@ -213,6 +306,12 @@ std::string CChildProcess::howItEnded() const
 {
     if (waitStatus == -1)
         return "could not be waited for";
+    if (endedAfterStop) {
+        char text[96];
+        std::snprintf(text, sizeof text, "did not finish within %.1f s of the stop, and was ended",
+                      kStopGrace);
+        return text;
+    }
     if (WIFSIGNALED(waitStatus))
         return "was killed by signal " + std::to_string(WTERMSIG(waitStatus)) + " (" +
                strsignal(WTERMSIG(waitStatus)) + ")";

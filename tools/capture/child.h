@@ -27,8 +27,11 @@ public:
     // terminal reaches only this program, which then decides what to do.
     bool start(const std::vector<std::string> &argv, EPipe pipe, std::string &error);
 
+    // Every wait on the child (a write, a read, its end) is cut short once a
+    // stop signal came and a short grace has passed; the child is then ended.
+
     // Writes every byte of the buffers to the child's standard input; false
-    // when the child stopped reading.
+    // when the child stopped reading, or did not in time after a stop.
     bool write(const struct iovec *parts, int count);
     // Reads up to `size` bytes of the child's standard output; 0 at its end.
     ssize_t read(void *buffer, size_t size);
@@ -39,15 +42,26 @@ public:
     // killed by signal 9 (Killed)".
     std::string howItEnded() const;
     bool exitedWith(int status) const;
+    // It was ended here, having not finished in time after a stop signal.
+    bool wasEndedAfterStop() const { return endedAfterStop; }
     // The last line the child wrote to its error stream, once it has finished.
     std::string lastErrorLine() const;
     bool running() const { return pid > 0; }
 
 private:
     void collectErrors(int fd);
+    // Until the pipe is ready for `events`; false when a stop is overdue.
+    bool waitForPipe(short events);
+    // A stop signal came, the grace has passed, and the child is not at work.
+    bool stopOverdue();
 
     pid_t pid = -1;
     int waitStatus = -1;
+    bool endedAfterStop = false;
+    // Its CPU time at the start of the last window looked at after a stop.
+    double workStart = -1.0;
+    double workCpu = 0.0;
+    bool working = true;
     int pipeFd = -1;
     std::thread errorReader;
     mutable std::mutex errorLock;

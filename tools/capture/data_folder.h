@@ -14,10 +14,10 @@ public:
     CDataFolder(const CDataFolder &) = delete;
     CDataFolder &operator=(const CDataFolder &) = delete;
 
-    // Checks that the data set is there, before any work. The demo reads
-    // "data/..." from the working folder, so a --data folder is shown to it
-    // as data/ of a temporary working folder. False with where it looked and
-    // how to fix it.
+    // Checks that the data set is there (a quarter of the demo's files at
+    // least), before any work. The demo reads "data/..." from the working
+    // folder, so a --data folder is shown to it as data/ of a temporary
+    // working folder. False with where it looked and how to fix it.
     bool use(const SCaptureOptions &options, std::string &error);
     // The options' paths, given from where the program was started, made to
     // work from the working folder it moved to.

@@ -12,7 +12,9 @@ bool prepareFolder(const std::string &dir, bool create, std::string &error)
         error = "cannot create the folder " + dir + ": " + made.message();
         return false;
     }
-    CWholeFile probe(dir + "/.fjolbar-capture");
+    const std::string probeName = ".fjolbar-capture";
+    removeLeftoverParts(dir, [&probeName](const std::string &name) { return name == probeName; });
+    CWholeFile probe(dir + "/" + probeName);
     if (!probe.open(error)) {
         error = "cannot write in the folder " + dir + ": " + systemReason(probe.failureCode());
         return false;

@@ -2,16 +2,29 @@
 #include "tools/capture/interrupt.h"
 
 #include <signal.h>
+#include <time.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace {
 volatile sig_atomic_t g_signal = 0;
+// CLOCK_MONOTONIC at the signal; read by the waits on other programs.
+std::atomic<long long> g_signalNanoseconds{0};
+
+long long nowNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);  // safe in a signal handler
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
 void onSignal(int signal)
 {
-    if (g_signal == 0)
+    if (g_signal == 0) {
+        g_signalNanoseconds = nowNanoseconds();
         g_signal = signal;
+    }
 }
 }  // namespace
 
@@ -30,4 +43,11 @@ void installInterruptHandlers()
 int interruptSignal()
 {
     return g_signal;
+}
+
+double secondsSinceInterrupt()
+{
+    if (g_signal == 0)
+        return -1.0;
+    return static_cast<double>(nowNanoseconds() - g_signalNanoseconds.load()) / 1e9;
 }

@@ -7,3 +7,5 @@
 void installInterruptHandlers();
 // The signal that asked the capture to stop, or 0.
 int interruptSignal();
+// Seconds since that signal came, or a negative number when none has.
+double secondsSinceInterrupt();

@@ -4,13 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <exception>
+#include <new>
 #include <string>
-#include <vector>
 
 #include "platform/host.h"
 #include "tools/capture/capture.h"
@@ -19,36 +18,30 @@
 #include "tools/capture/options.h"
 
 namespace {
-// Built before SDataFirst below uses it: same priority, earlier in the file.
+// Built before settleDataFolder below uses it.
 __attribute__((init_priority(102))) CDataFolder g_data;
 
-// The data set is settled before the demo's static objects read from it,
-// from the command line as the kernel keeps it; a command line that does not
-// parse is left to main to refuse.
-struct SDataFirst {
-    SDataFirst()
-    {
-        std::ifstream file("/proc/self/cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<std::string> args;
-        std::istringstream parts(line);
-        for (std::string arg; std::getline(parts, arg, '\0');)
-            args.push_back(arg);
-        std::vector<char *> argv;
-        for (std::string &arg : args)
-            argv.push_back(&arg[0]);
-        SCaptureOptions options;
-        std::string error;
-        if (!parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error) || options.help)
+// The data set is settled before the demo's static objects read from it.
+// glibc gives the functions of .init_array the command line itself, and runs
+// them by priority: after g_data (102), before the demo's objects (default).
+// A command line that does not parse is left to main to refuse.
+void settleDataFolder(int argc, char **argv, char **)
+{
+    SCaptureOptions options;
+    std::string error;
+    try {
+        if (!parseCaptureOptions(argc, argv, options, error) || options.help)
             return;
-        if (!g_data.use(options, error)) {
-            say(error);
-            std::exit(1);
-        }
+        if (g_data.use(options, error))
+            return;
+    } catch (const std::bad_alloc &) {
+        error = "out of memory";
     }
-};
-// After the standard streams are safe (101), before the demo's objects.
-__attribute__((init_priority(102))) SDataFirst g_dataFirst;
+    say(error);
+    std::exit(1);
+}
+__attribute__((section(".init_array.00103"),
+               used)) void (*const g_settleDataFolder)(int, char **, char **) = settleDataFolder;
 
 // The demo's own report on the standard output goes away unless asked for.
 void silenceStandardOutput()
@@ -62,7 +55,21 @@ void silenceStandardOutput()
 }
 }  // namespace
 
-int main(int argc, char **argv)
+// One line for what ended the capture early: memory, or the file system's words.
+std::string whatFailed(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc &) {
+        return "out of memory";
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+int capture(int argc, char **argv)
 {
     SCaptureOptions options;
     std::string error;
@@ -91,4 +98,18 @@ int main(int argc, char **argv)
         });
     hostSetFrameFilter(nullptr);
     return capture.finish(status);
+}
+
+int main(int argc, char **argv)
+{
+    // A file-size limit then fails the write ("File too large"), which is
+    // reported and cleaned up as any other failed write.
+    signal(SIGXFSZ, SIG_IGN);
+    try {
+        return capture(argc, argv);
+    } catch (...) {
+        // Thrown through the capture, whose outputs removed their parts.
+        say(whatFailed(std::current_exception()));
+        return 1;
+    }
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace {
 // How often a wait for room looks at whether the capture was stopped.
@@ -27,8 +29,16 @@ CPngPool::CPngPool(int w, int h, const CPictureScaler *s, EPngCompression c)
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int count = static_cast<int>(std::min(cores, 8u));
     capacity = static_cast<size_t>(count) + 1;
-    for (int i = 0; i < count; ++i)
-        workers.emplace_back([this] { work(); });
+    for (int i = 0; i < count; ++i) {
+        // Under a memory limit a thread's stack may not be had: fewer do.
+        try {
+            workers.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            if (workers.empty())
+                throw;
+            break;
+        }
+    }
 }
 
 CPngPool::~CPngPool()
@@ -90,8 +100,13 @@ void CPngPool::work()
         hold.unlock();
         const double start = threadCpuSeconds();
         std::string error;
-        const bool ok =
-            writeFramePng(job.path, job.rgba.data(), width, height, scaler, compression, &cancelled, error);
+        bool ok = false;
+        try {
+            ok = writeFramePng(job.path, job.rgba.data(), width, height, scaler, compression, &cancelled,
+                               error);
+        } catch (const std::bad_alloc &) {
+            error = job.path + ": out of memory";
+        }
         const double spent = threadCpuSeconds() - start;
         job.done(ok, cancelled ? std::string() : error);
         hold.lock();

@@ -1,6 +1,9 @@
 // The progress line of a capture and how durations are written.
 #include "tools/capture/progress.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -8,6 +11,12 @@ namespace {
 // A terminal gets a few updates a second; a log, a line every five seconds.
 const double kTerminalInterval = 0.25;
 const double kLogInterval = 5.0;
+// The terminal's columns now (it may have been resized), or 0 if unknown.
+size_t terminalColumns(FILE *out)
+{
+    winsize size = {};
+    return ioctl(fileno(out), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 }  // namespace
 
 std::string formatDuration(double seconds)
@@ -61,10 +70,29 @@ void CProgress::print(long long frame, double seconds)
     const double demoTime = static_cast<double>(frame) * rate.den / rate.num;
     if (silent)
         return;
-    std::fprintf(out,
-                 "%sfjolbar-capture: frame %lld of %lld, demo %.1f s, %.1f fps, %.2fx real time, %s left%s",
-                 terminal ? "\r" : "", done, total, demoTime, fps, speed(), formatDuration(left).c_str(),
-                 terminal ? "\033[K" : "\n");
+    char full[160];
+    std::snprintf(full, sizeof full,
+                  "fjolbar-capture: frame %lld of %lld, demo %.1f s, %.1f fps, %.2fx real time, %s left",
+                  done, total, demoTime, fps, speed(), formatDuration(left).c_str());
+    std::string line = full;
+    if (terminal) {
+        // Redrawn in place only while it fits: a line that wraps leaves a
+        // trail. Shorter forms first, then cut; the last column stays free.
+        const size_t columns = terminalColumns(out);
+        if (columns > 0) {
+            char shorter[96];
+            std::snprintf(shorter, sizeof shorter, "frame %lld/%lld, %s left", done, total,
+                          formatDuration(left).c_str());
+            const std::string prefix = "fjolbar-capture: ";
+            if (line.size() >= columns)
+                line = line.substr(prefix.size());
+            if (line.size() >= columns)
+                line = shorter;
+            if (line.size() >= columns)
+                line.resize(columns - 1);
+        }
+    }
+    std::fprintf(out, "%s%s%s", terminal ? "\r" : "", line.c_str(), terminal ? "\033[K" : "\n");
     silent = std::fflush(out) != 0 || std::ferror(out) != 0;
     lineOpen = terminal && !silent;
 }

@@ -1,6 +1,8 @@
 // Stills at chosen demo times and their contact sheet.
 #include "tools/capture/stills.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "tools/capture/folder.h"
@@ -12,6 +14,25 @@ const int kFrameWidth = 800;
 const int kFrameHeight = 600;
 const int kSheetShrink = 4;
 const int kSheetColumns = 4;
+
+// The name after the last '/'.
+std::string nameOf(const std::string &path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Two folders named differently may be one.
+bool sameFolder(const std::string &a, const std::string &b)
+{
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool isFrameName(const std::string &name)
+{
+    return name.size() == 10 && name.find_first_not_of("0123456789") == 6 && name.compare(6, 4, ".png") == 0;
+}
 
 std::string timeText(double t)
 {
@@ -31,10 +52,39 @@ bool CStills::prepare(std::string &error)
     // The frames' folder first: the sheet may go into it.
     if (!prepareFolder(options.outDir, true, error))
         return false;
+    removeLeftoverParts(options.outDir, [this](const std::string &name) {
+        for (const SStill &still : stills)
+            if (nameOf(fileOf(still)) == name)
+                return true;
+        return false;
+    });
+    for (const SStill &still : stills)
+        if (!checkReplaceable(fileOf(still), error))
+            return false;
     if (options.sheetPath.empty())
         return true;
-    if (!prepareFolder(folderOf(options.sheetPath), false, error))
+    const std::string sheetFolder = folderOf(options.sheetPath);
+    if (!prepareFolder(sheetFolder, false, error) || !checkReplaceable(options.sheetPath, error))
         return false;
+    // The sheet must not take the place of a picture this run writes.
+    const std::string sheetName = nameOf(options.sheetPath);
+    std::string taken;
+    if (sameFolder(sheetFolder, options.outDir)) {
+        for (const SStill &still : stills)
+            if (nameOf(fileOf(still)) == sheetName)
+                taken = "the frame at " + timeText(still.times[0]) + " s";
+    }
+    if (!options.framesDir.empty() && sameFolder(sheetFolder, options.framesDir) && isFrameName(sheetName))
+        taken = "a frame of --frames";
+    if (!options.videoPath.empty() && sameFolder(sheetFolder, folderOf(options.videoPath)) &&
+        nameOf(options.videoPath) == sheetName)
+        taken = "the --video";
+    if (!taken.empty()) {
+        error = "--sheet " + options.sheetPath + " is the name of " + taken +
+                " this run writes: give the sheet another name";
+        return false;
+    }
+    removeLeftoverParts(sheetFolder, [&sheetName](const std::string &name) { return name == sheetName; });
     sheet.reset(new CContactSheet(static_cast<int>(stills.size()), kFrameWidth, kFrameHeight, kSheetShrink,
                                   kSheetColumns));
     return true;

@@ -150,8 +150,10 @@ bool CVideoWriter::close(std::string &error)
         return false;
     if (child.finish())
         return true;
-    error = child.lastErrorLine();
-    if (error.empty())
+    error = child.wasEndedAfterStop() ? "" : child.lastErrorLine();
+    if (child.wasEndedAfterStop())
+        error = "it " + child.howItEnded();
+    else if (error.empty())
         error = "it " + child.howItEnded() +
                 (child.exitedWith(255) ? ", as it does when a signal stops it" : " without saying why");
     return false;

@@ -38,7 +38,7 @@ bool probe(const std::string &path, SProbe &found, std::string &error)
     while ((got = child.read(buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<size_t>(got));
     if (!child.finish()) {
-        error = child.lastErrorLine();
+        error = child.wasEndedAfterStop() ? "" : child.lastErrorLine();
         if (error.empty())
             error = std::string(kProbeProgram) + " " + child.howItEnded();
         return false;

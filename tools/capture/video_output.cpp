@@ -24,6 +24,11 @@ bool CVideoOutput::prepare(std::string &error)
             return false;
         }
     }
+    if (!checkReplaceable(file.path(), error))
+        return false;
+    removeLeftoverParts(folderOf(file.path()), [this](const std::string &name) {
+        return name == file.path().substr(file.path().find_last_of('/') + 1);
+    });
     if (!file.open(error)) {
         error =
             "cannot write in the folder " + folderOf(file.path()) + ": " + systemReason(file.failureCode());

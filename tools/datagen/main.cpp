@@ -5,8 +5,11 @@
 // set is made in a temporary folder that replaces OUTDIR only when whole.
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -154,14 +157,34 @@ SLoudnessReport g_loudness;
 bool g_trackWritten = false;
 int g_trackError = 0;
 
+std::string g_trackThrown;
+
+// One line for what ended a step early: memory, or the file system's words.
+std::string whatFailed(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc &) {
+        return "out of memory";
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
 void makeTrack()
 {
-    SStereo audio = renderTrack();
-    // A touch under the codec's overshoot, so the decoded track stays under -1 dBTP.
-    g_loudness = normalise(audio, -14.0, -1.6);
-    errno = 0;
-    g_trackWritten = writeMp3(outPath(datafile::g_music), audio);
-    g_trackError = errno;
+    try {
+        SStereo audio = renderTrack();
+        // A touch under the codec's overshoot, so the decoded track stays under -1 dBTP.
+        g_loudness = normalise(audio, -14.0, -1.6);
+        errno = 0;
+        g_trackWritten = writeMp3(outPath(datafile::g_music), audio);
+        g_trackError = errno;
+    } catch (...) {
+        g_trackThrown = "the track: " + whatFailed(std::current_exception());
+    }
 }
 
 // Without its fonts the generator would write pictures without their text:
@@ -194,7 +217,7 @@ void makeFolders()
 
 }  // namespace
 
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "%susage: fjolbar-datagen OUTDIR\n",
@@ -215,9 +238,17 @@ int main(int argc, char **argv)
     makeFolders();
 
     std::thread track(makeTrack);
-    writeDataFiles();
+    std::string thrown;
+    try {
+        writeDataFiles();
+    } catch (...) {
+        thrown = whatFailed(std::current_exception());
+    }
     track.join();
-    check(g_trackWritten, datafile::g_music, g_trackError);
+    if (!thrown.empty() || !g_trackThrown.empty())
+        say(thrown.empty() ? g_trackThrown : thrown);
+    else
+        check(g_trackWritten, datafile::g_music, g_trackError);
     if (!g_failed && !folder.commit(error))
         say(error);
     if (g_failed)
@@ -227,4 +258,17 @@ int main(int argc, char **argv)
     std::printf("fjolbar-datagen: %s in %.2f s; track %.2f LUFS, %.2f dBTP before encoding\n",
                 g_failed ? "FAILED" : "data written", seconds, g_loudness.loudness, g_loudness.truePeak);
     return g_failed ? 1 : 0;
+}
+
+int main(int argc, char **argv)
+{
+    // A file-size limit then fails the write ("File too large") instead of
+    // ending the program with its temporary folder left behind.
+    signal(SIGXFSZ, SIG_IGN);
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        std::fprintf(stderr, "fjolbar-datagen: %s\n", whatFailed(std::current_exception()).c_str());
+        return 1;
+    }
 }

@@ -6,18 +6,67 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <set>
 #include <thread>
+#include <vector>
 
+#include "app/datafiles.h"
 #include "tools/output/whole_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The stamp the build writes beside the set once the generator has run.
+const char *const kBuildStamp = ".generated";
+// A refusal names this many of what is in the way.
+const size_t kNamedEntries = 3;
+
+// The set's files as they lie in OUTDIR, one a line: the marker's text.
+std::string dataSetListing()
+{
+    std::set<std::string> names;
+    for (const SDataFile &file : kDataFiles)
+        if (file.path)
+            names.insert(fs::path(file.path).lexically_relative("data").generic_string());
+    std::string text;
+    for (const std::string &name : names)
+        text += name + "\n";
+    return text;
+}
+
+// What a data set in `folder` may hold: today's files, those its marker
+// lists (an older generator's), the marker, the build's stamp, and the
+// folders on their way.
+void allowedEntries(const fs::path &folder, std::set<std::string> &files, std::set<std::string> &folders)
+{
+    std::string listing = dataSetListing();
+    struct stat info;
+    const fs::path marker = folder / kDataSetMarker;
+    if (lstat(marker.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::ifstream in(marker);
+        listing += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    size_t start = 0;
+    for (size_t end; (end = listing.find('\n', start)) != std::string::npos; start = end + 1) {
+        const fs::path name = fs::path(listing.substr(start, end - start)).lexically_normal();
+        if (name.empty() || name.is_absolute() || *name.begin() == "..")
+            continue;
+        files.insert(name.generic_string());
+        for (fs::path up = name.parent_path(); !up.empty(); up = up.parent_path())
+            folders.insert(up.generic_string());
+    }
+    files.insert(kDataSetMarker);
+    files.insert(kBuildStamp);
+}
+
 // What a folder made by mkdir would get: mkdtemp makes it private.
 mode_t folderMode()
 {
@@ -63,26 +112,76 @@ CDataSetFolder::~CDataSetFolder()
     removeTemporary();
 }
 
+// Only what the generator made may go: anything else in OUTDIR, or OUTDIR
+// being a link (whose target would be emptied) or a file, refuses the run.
+bool CDataSetFolder::replaceable(std::string &error) const
+{
+    struct stat info;
+    if (lstat(outDir.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return true;
+        error = describeFailure(outDir, errno);
+        return false;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        error = outDir + " is a symbolic link, not a data set; nothing was changed";
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error = describeFailure(outDir, ENOTDIR) + "; nothing was changed";
+        return false;
+    }
+    std::set<std::string> files, folders;
+    const fs::path top(outDir);
+    allowedEntries(top, files, folders);
+    std::vector<std::string> foreign;
+    std::error_code failed;
+    fs::recursive_directory_iterator entry(top, failed), end;
+    for (; !failed && entry != end; entry.increment(failed)) {
+        const std::string name = entry->path().lexically_relative(top).generic_string();
+        const fs::file_type type = entry->symlink_status(failed).type();
+        if (failed)
+            break;
+        if (type == fs::file_type::directory && folders.count(name))
+            continue;
+        if (type == fs::file_type::regular && files.count(name))
+            continue;
+        foreign.push_back(name + (type == fs::file_type::directory ? "/" : ""));
+        if (type == fs::file_type::directory)
+            entry.disable_recursion_pending();
+    }
+    if (failed) {
+        error = "cannot look into " + describeFailure(outDir, failed.value()) + "; nothing was changed";
+        return false;
+    }
+    if (foreign.empty())
+        return true;
+    std::sort(foreign.begin(), foreign.end());
+    error = outDir + " holds files that are not a data set: ";
+    for (size_t i = 0; i < foreign.size() && i < kNamedEntries; ++i)
+        error += (i > 0 ? ", " : "") + foreign[i];
+    if (foreign.size() > kNamedEntries)
+        error += " and " + std::to_string(foreign.size() - kNamedEntries) + " more";
+    error += "; nothing was changed";
+    return false;
+}
+
 bool CDataSetFolder::open(const std::string &given, std::string &error)
 {
     std::error_code failed;
     fs::path out = fs::absolute(given, failed).lexically_normal();
     if (!out.has_filename())
         out = out.parent_path();
-    struct stat info;
-    const bool exists = lstat(out.c_str(), &info) == 0;
-    // A link to a data set is kept: the set it points at is replaced.
-    if (exists && S_ISLNK(info.st_mode))
-        out = fs::canonical(out, failed);
     outDir = out.string();
     if (failed || out == out.root_path()) {
         error = "cannot put a data set at " + given + (failed ? ": " + failed.message() : "");
         return false;
     }
-    if (exists && !fs::is_directory(out, failed)) {
-        error = describeFailure(outDir, ENOTDIR);
+    // A link is that name, not the folder it leads to.
+    struct stat info;
+    const bool exists = lstat(out.c_str(), &info) == 0;
+    if (!replaceable(error))
         return false;
-    }
     const std::string parent = out.parent_path().string();
     fs::create_directories(parent, failed);
     if (failed) {
@@ -95,13 +194,24 @@ bool CDataSetFolder::open(const std::string &given, std::string &error)
         return false;
     }
     temporary = pattern;
-    chmod(temporary.c_str(), folderMode());
+    // The set takes the earlier folder's owner and mode (the owner as far as
+    // this user may give it; chown first, as it may clear the mode's set-id bits).
+    if (exists) {
+        [[maybe_unused]] const int kept = chown(temporary.c_str(), info.st_uid, info.st_gid);
+    }
+    chmod(temporary.c_str(), exists ? info.st_mode & 07777 : folderMode());
     return true;
 }
 
 bool CDataSetFolder::commit(std::string &error)
 {
     std::lock_guard<std::mutex> hold(lock);
+    // Looked at again: something may have been put there during the run.
+    if (!replaceable(error))
+        return false;
+    const std::string listing = dataSetListing();
+    if (!writeWholeFile(temporary + "/" + kDataSetMarker, listing.data(), listing.size(), error))
+        return false;
     int code = 0;
     if (!replaceFolder(temporary, outDir, code)) {
         error = "cannot put the data set in place: " + describeFailure(outDir, code);

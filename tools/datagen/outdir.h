@@ -1,6 +1,9 @@
 // The data set made whole or not at all: the generator writes into a
 // temporary folder beside OUTDIR, which takes OUTDIR's place in one rename at
 // the end. A run that fails or is interrupted leaves OUTDIR as it was.
+// OUTDIR is replaced only when it is missing, empty, or a data set: the
+// generator's own (its marker lists its files) or one made before the
+// marker, holding nothing but files the demo reads.
 #pragma once
 
 #include <mutex>
@@ -15,14 +18,16 @@ public:
     CDataSetFolder &operator=(const CDataSetFolder &) = delete;
 
     // Checks that OUTDIR can be replaced and makes the temporary folder
-    // beside it; false with the path and the system's reason in `error`.
+    // beside it, with OUTDIR's mode and owner; false with the path and the
+    // reason in `error`, and then nothing was made.
     bool open(const std::string &outDir, std::string &error);
     // Where the files go until commit.
     const std::string &path() const { return temporary; }
     // What the user named, as a path from the root.
     const std::string &target() const { return outDir; }
 
-    // The temporary folder becomes OUTDIR; the earlier data set goes.
+    // Marks the temporary folder as a data set, which then becomes OUTDIR;
+    // the earlier data set goes.
     bool commit(std::string &error);
 
     // From now on SIGINT, SIGTERM and SIGHUP remove the temporary folder and
@@ -31,6 +36,7 @@ public:
 
 private:
     void removeTemporary();
+    bool replaceable(std::string &error) const;
 
     std::string outDir;
     std::string temporary;

@@ -1,11 +1,16 @@
 // Temporary files beside their final names, renamed when complete.
 #include "tools/output/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -20,6 +25,36 @@ std::string temporaryName(const std::string &path)
     return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".part";
 }
 }  // namespace
+
+bool checkReplaceable(const std::string &path, std::string &error)
+{
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    struct stat there;
+    const bool exists = lstat(path.c_str(), &there) == 0;
+    struct stat holder;
+    const bool folderThere = stat(folder.c_str(), &holder) == 0;
+    errno = 0;
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::string temporary = temporaryName(path);
+    const size_t temporaryLength = temporary.size() - (temporary.find_last_of('/') + 1);
+    if (exists && S_ISDIR(there.st_mode))
+        error = "cannot write " + describeFailure(path, EISDIR);
+    else if (exists && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+        error = "cannot write " + path + ": it is not a regular file, and is left as it is";
+    else if (exists && folderThere && (holder.st_mode & S_ISVTX) && geteuid() != 0 &&
+             there.st_uid != geteuid() && holder.st_uid != geteuid())
+        error = "cannot replace " + describeFailure(path, EPERM) +
+                " (it is another user's, in a folder where only its owner may replace it)";
+    else if (longest > 0 && name.size() > static_cast<size_t>(longest))
+        error = "cannot write " + describeFailure(path, ENAMETOOLONG);
+    // A few characters spare: the temporary names' serial numbers grow.
+    else if (longest > 0 && temporaryLength + 3 > static_cast<size_t>(longest))
+        error = "cannot write " + path +
+                ": the name is too long to be written first under a temporary name (" +
+                std::to_string(longest - (temporaryLength + 3 - name.size())) + " characters at most here)";
+    return error.empty();
+}
 
 std::string systemReason(int code)
 {
@@ -134,4 +169,43 @@ bool writeWholeFile(const std::string &path, const void *data, size_t size, std:
         return false;
     file.write(data, size);
     return file.commit(error);
+}
+
+bool processGone(pid_t pid)
+{
+    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void removeLeftoverParts(const std::string &folder,
+                         const std::function<bool(const std::string &name)> &wanted)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return;  // the output's own check says why
+    const std::string suffix = ".part";
+    while (const dirent *entry = readdir(dir)) {
+        // .NAME.PID-N.part
+        const std::string part = entry->d_name;
+        if (part.size() < 1 + 1 + 4 + suffix.size() || part[0] != '.' ||
+            part.compare(part.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string stem = part.substr(1, part.size() - 1 - suffix.size());
+        const size_t dash = stem.find_last_of('-');
+        const size_t dot = dash == std::string::npos ? std::string::npos : stem.find_last_of('.', dash);
+        if (dot == std::string::npos || dot == 0)
+            continue;
+        const std::string pid = stem.substr(dot + 1, dash - dot - 1);
+        const std::string serial = stem.substr(dash + 1);
+        const bool numbers = !pid.empty() && !serial.empty() && pid.size() < 10 &&
+                             pid.find_first_not_of("0123456789") == std::string::npos &&
+                             serial.find_first_not_of("0123456789") == std::string::npos;
+        if (!numbers || !wanted(stem.substr(0, dot)))
+            continue;
+        const std::string path = folder + "/" + part;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            processGone(static_cast<pid_t>(std::atol(pid.c_str()))))
+            ::unlink(path.c_str());
+    }
+    closedir(dir);
 }

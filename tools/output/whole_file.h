@@ -4,8 +4,11 @@
 // complete. A failure names the final path and the system's reason.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class CWholeFile {
@@ -38,6 +41,12 @@ private:
     int failure = 0;  // errno of what failed first
 };
 
+// Whether a file can be made at `path` and take its place, tried before any
+// work: not a folder or a device there, one this user may replace (a sticky
+// folder keeps another user's file), a name whose temporary name fits.
+// False with "cannot write PATH: reason" in `error`.
+bool checkReplaceable(const std::string &path, std::string &error);
+
 // The whole of `data` at `path`; false with "PATH: reason" in `error`.
 bool writeWholeFile(const std::string &path, const void *data, size_t size, std::string &error);
 
@@ -48,3 +57,11 @@ std::string describeFailure(const std::string &path, int code);
 
 // The folder that holds `path`: "." for a bare name.
 std::string folderOf(const std::string &path);
+
+// True when no process has this id: what it left behind is nobody's now.
+bool processGone(pid_t pid);
+// Removes from `folder` the temporary files of runs that were killed before
+// they could (".NAME.PID-N.part" of a gone PID, ours), for the names `wanted`
+// says are this run's outputs. Those of a live run stay.
+void removeLeftoverParts(const std::string &folder,
+                         const std::function<bool(const std::string &name)> &wanted);

@@ -1,0 +1,34 @@
+// Caps this process's address space a little above what it uses now, so that
+// one large allocation fails while small ones still succeed. Linux only; each
+// test case runs in a process of its own, so the cap ends with the case.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+// False where it cannot be done.
+inline bool capAddressSpace(size_t headroomBytes)
+{
+#ifdef _WIN32
+    static_cast<void>(headroomBytes);
+    return false;
+#else
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
+    if (statm)
+        std::fclose(statm);
+    if (!read)
+        return false;
+    rlimit cap;
+    if (getrlimit(RLIMIT_AS, &cap) != 0)
+        return false;
+    cap.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + headroomBytes;
+    return setrlimit(RLIMIT_AS, &cap) == 0;
+#endif
+}
