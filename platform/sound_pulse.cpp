@@ -227,7 +227,10 @@ bool streamReady(const SPulseOutput *pulse)
 
 bool attemptFailed(const SPulseOutput *pulse)
 {
-    return !pulse->context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(pulse->context)) ||
+    if (!pulse->context)
+        return true;
+    const pa_context_state_t state = pa_context_get_state(pulse->context);
+    return !PA_CONTEXT_IS_GOOD(state) || (state == PA_CONTEXT_READY && !pulse->stream) ||
            (pulse->stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(pulse->stream)));
 }
 

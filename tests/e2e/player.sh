@@ -6,7 +6,7 @@
 #   frozenserver  the sound server stopped (SIGSTOP) all along     loads at once, says it plays silent;
 #                 Escape, a close or SIGTERM on the loading screen  each ends it, status 0
 #   serverlost    the sound server killed mid-run, started again   said both times; the track plays on
-#                                                                  where the picture is
+#                                                                  where the demo's clock is
 #   boxgone       SIGKILL, SIGTERM, SIGINT with a box up           the box goes too; 0 after TERM and INT
 #   oldgl         an OpenGL 1.0; a 2.0                             named too old, status 1; 2.0 runs it
 #
@@ -92,27 +92,43 @@ serverlost)
   start ./fjolbar
   demo_window
   wait_for loaded
-  sleep 2
+  t0=$(date +%s.%N)  # the clock starts with the track, just after this
+  # Where the track stands against the wall clock, before and after: the
+  # same, since the sound follows the demo's clock. Judged by the sound
+  # alone, which keeps to its time on a loaded machine, where the software
+  # renderer's picture does not.
+  hear() {  # hear FILE: five seconds of the sink
+    start_sound_recording "$1" || fail "no recording"
+    sleep 5
+    stop_recording "$1" || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
+    recorder=""
+  }
+  origin() {  # origin FILE GUESS: the wall-clock time of the track's first sample
+    /usr/bin/python3 "$source_dir/tests/e2e/track_origin.py" "$1" data "$2" >"$work/origin" ||
+      fail "$1: not the track near its time"
+    read -r found windows <"$work/origin"
+    echo "$1: the track's first sample due at $found ($windows windows found)"
+  }
+  hear "$work/before.nut"
+  origin "$work/before.nut" "$t0"
+  before=$found
   kill -9 "$pulse_pid"
   wait "$pulse_pid" 2>/dev/null
   wait_for grep -q "^fjolbar: lost the sound server .*; trying to reach it again$" "$work/err"
   start_pulseaudio || fail "no PulseAudio the second time"
   wait_for grep -q "^fjolbar: reached the sound server .* again; the track plays on$" "$work/err"
-  # Heard where the picture is: each flash against its drum hit, with the
-  # margins of a busy machine (a track resumed where it stopped would be
-  # seconds late; one not resumed, silent).
-  start_recording || fail "no recording"
-  sleep 25
-  stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
-  recorder=""
+  sleep 1  # the stream's first second may resume once more as the server's readings settle
+  hear "$work/after.nut"
+  origin "$work/after.nut" "$before"
+  # A track resumed where it stopped would be a second or more late; one not
+  # resumed, silent.
+  awk -v a="$found" -v b="$before" 'BEGIN { d = a - b; exit !(d < 0.25 && d > -0.25) }' ||
+    fail "the track resumed $(awk -v a="$found" -v b="$before" 'BEGIN { print a - b }') s off where it was due"
   kill -0 "$pid" || fail "the demo ended early"
   xdotool key --window "$window" Escape
   finish 10
   [ "$status" = 0 ] || fail "status $status"
   [ "$(wc -l <"$work/err")" = 2 ] || fail "more than the two lines: $(cat "$work/err")"
-  /usr/bin/python3 "$source_dir/tests/sync/analyse.py" "$work/recording.nut" data --label "$case_name" \
-    --min-flashes 4 --fail-broken --early-limit inf --median-early-limit 125 ||
-    fail "the track does not play where the picture is"
   ;;
 boxgone)
   # A data set without its last picture: its box shows at the end of loading.

@@ -52,10 +52,21 @@ start_recording() {
   sound_wait 10 test -s "$work/recording.nut"
 }
 
-# stop_recording: ends ffmpeg as Ctrl-C would, so that the file is whole
+# start_sound_recording FILE: the sink's monitor alone, stamped with the wall
+# clock, into FILE; ffmpeg's pid in $recorder.
+start_sound_recording() {
+  ffmpeg -nostdin -v error -y -copyts \
+    -f pulse -fragment_size 1764 -sample_rate 44100 -channels 2 -i sync.monitor \
+    -c:a pcm_s16le "$1" 2>"$work/ffmpeg.log" &
+  recorder=$!
+  sound_wait 10 test -s "$1"
+}
+
+# stop_recording [FILE]: ends ffmpeg as Ctrl-C would, so that the file
+# ($work/recording.nut unless named) is whole
 stop_recording() {
   kill -INT "$recorder"
   for _ in $(seq 100); do kill -0 "$recorder" 2>/dev/null || break; sleep 0.1; done
   wait "$recorder" 2>/dev/null
-  [ -s "$work/recording.nut" ]
+  [ -s "${1:-$work/recording.nut}" ]
 }
