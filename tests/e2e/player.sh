@@ -3,7 +3,7 @@
 # when it is stopped or killed, and a GL too old for it: one case each.
 #
 #   case          what is done                                     what must happen
-#   frozenserver  the sound server stopped (SIGSTOP) all along     loads at once, says it plays silent;
+#   frozenserver  the sound server stopped (SIGSTOP) all along     waits 3 s at most, says it plays silent;
 #                 Escape, a close or SIGTERM on the loading screen  each ends it, status 0
 #   serverlost    the sound server killed mid-run, started again   said both times; the track plays on
 #                                                                  where the demo's clock is
