@@ -14,6 +14,48 @@ bool isOurs(HGLRC context)
     return context && reinterpret_cast<SDL_GLContext>(context) == glContext().sdl;
 }
 
+// The demo draws with OpenGL 1.1: texture objects, vertex arrays,
+// glCopyTexImage2D.
+const struct {
+    int major;
+    int minor;
+} kNeededGL = {1, 1};
+
+// A context too old for the demo is named as such: the demo's own message
+// cannot tell it from a missing display. Leaves the context current.
+bool tooOld(SDL_Window *window, SDL_GLContext created)
+{
+    if (SDL_GL_MakeCurrent(window, created) != 0)
+        return false;  // then nothing can be asked of it; wglMakeCurrent tells
+    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+        (major > kNeededGL.major || (major == kNeededGL.major && minor >= kNeededGL.minor)))
+        return false;
+    std::fprintf(stderr,
+                 "fjolbar: the OpenGL of %s is too old for the demo: version %s, not %d.%d or later\n",
+                 layerDisplayName().c_str(), version ? version : "unknown", kNeededGL.major, kNeededGL.minor);
+    std::fflush(stderr);
+    return true;
+}
+
+// A driver whose newest GL is older than the one asked for makes no context
+// at all: the oldest is asked for, only to learn whether that was why.
+bool failedForAge(SDL_Window *window)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GLContext oldest = SDL_GL_CreateContext(window);
+    layerSetGLAttributes();
+    if (!oldest)
+        return false;
+    const bool old = tooOld(window, oldest);
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    SDL_GL_DeleteContext(oldest);
+    return old;
+}
+
 void releaseCurrent()
 {
     SGLContext &context = glContext();
@@ -29,6 +71,10 @@ void layerSetGLAttributes()
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // What the demo draws with, not SDL's default of 2.1: a GL between the
+    // two runs it, and the driver still gives the newest it has.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kNeededGL.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kNeededGL.minor);
 }
 
 HDC GetDC(HWND window)
@@ -65,14 +111,22 @@ HGLRC wglCreateContext(HDC dc)
         return nullptr;
     SDL_GLContext created = SDL_GL_CreateContext(window->sdl);
     if (!created) {
+        const std::string why = SDL_GetError();
+        if (failedForAge(window->sdl))
+            return nullptr;
         // Before the demo's own message, which cannot say why.
         std::fprintf(stderr, "fjolbar: cannot create an OpenGL context on %s: %s\n",
-                     layerDisplayName().c_str(), SDL_GetError());
+                     layerDisplayName().c_str(), why.c_str());
         std::fflush(stderr);
         return nullptr;
     }
+    const bool old = tooOld(window->sdl, created);
     // SDL makes the new context current; WGL leaves that to wglMakeCurrent.
     SDL_GL_MakeCurrent(nullptr, nullptr);
+    if (old) {
+        SDL_GL_DeleteContext(created);
+        return nullptr;
+    }
     context.sdl = created;
     context.currentOn = nullptr;
     return reinterpret_cast<HGLRC>(created);

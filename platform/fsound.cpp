@@ -47,10 +47,14 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags)
         state.voices.assign(maxChannels, SVoice{});
     }
     // A driver asked for by name is SDL's to open; otherwise the sound
-    // server, whose latency is known, before SDL's own choice.
+    // server, whose latency is known, before SDL's own choice. A server that
+    // is there but does not answer would hang SDL's own attempt at it too.
     const char *asked = SDL_getenv("SDL_AUDIODRIVER");
     const bool named = asked && *asked;
-    if (!(!named && layerPulseOpen(mixRate)) && !layerSdlSoundOpen(mixRate))
+    const EPulseOpen pulse = named ? EPulseOpen::NoServer : layerPulseOpen(mixRate);
+    if (pulse == EPulseOpen::NoAnswer)
+        return 0;
+    if (pulse == EPulseOpen::NoServer && !layerSdlSoundOpen(mixRate))
         return 0;
     state.open = true;
     return 1;

@@ -200,6 +200,10 @@ inline SLayerWindow &layerWindow()
 LRESULT layerSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posted to the thread's queue.
 void layerPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Takes SDL's waiting events into the queue, as PeekMessageA would; true
+// when the user asked the demo to end (Escape, a close, SIGINT or SIGTERM).
+// For the layer's own waits, which must not outlast that.
+bool layerStopAsked();
 // Drops what is still posted to a window that is gone, as Win32 does: a
 // second close from the window manager must not reach a dead window.
 void layerDiscardPosted(HWND window);
@@ -240,7 +244,12 @@ void layerSoundFill(int16_t *out, int frames, double aheadFrames);
 // The outputs: PulseAudio's protocol (PulseAudio or PipeWire's server for
 // it), which tells its latency; SDL's audio otherwise. Open starts the
 // output playing silence; false when there is none.
-bool layerPulseOpen(int rate);
+enum class EPulseOpen {
+    Opened,
+    NoServer,  // nobody there: SDL's audio may be tried
+    NoAnswer,  // a server that does not answer in time, or the user ended the demo meanwhile
+};
+EPulseOpen layerPulseOpen(int rate);
 // Starting a channel: drops what the output still holds, so that the track
 // is heard from its start rather than after the silence queued before it.
 void layerPulseRestart();

@@ -109,6 +109,17 @@ void translate(const SDL_Event &event)
     }
 }
 
+// SDL's events into the queue.
+void pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        translate(event);
+    // Destroyed from outside: ends the run as a close from the window manager.
+    if (layerTakeWindowLost() && layerWindow().handle)
+        layerPost(layerWindow().handle, WM_CLOSE, 0, 0);
+}
+
 bool takePosted(MSG *msg, UINT filterMin, UINT filterMax, bool remove)
 {
     std::deque<MSG> &posted = queue().posted;
@@ -146,6 +157,17 @@ void layerDiscardPosted(HWND window)
         it = it->hwnd == window ? posted.erase(it) : it + 1;
 }
 
+bool layerStopAsked()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        pumpEvents();
+    for (const MSG &msg : queue().posted) {
+        if (msg.message == WM_CLOSE || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+            return true;
+    }
+    return queue().quitPending;
+}
+
 LRESULT layerSend(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     SLayerWindow *window = layerFindWindow(handle);
@@ -166,12 +188,7 @@ BOOL PeekMessageA(MSG *msg, HWND, UINT filterMin, UINT filterMax, UINT removeMsg
     if (takePosted(msg, filterMin, filterMax, remove))
         return TRUE;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            translate(event);
-        // Destroyed from outside: ends the run as a close from the window manager.
-        if (layerTakeWindowLost() && layerWindow().handle)
-            layerPost(layerWindow().handle, WM_CLOSE, 0, 0);
+        pumpEvents();
         if (takePosted(msg, filterMin, filterMax, remove))
             return TRUE;
     }

@@ -60,6 +60,10 @@ struct SWaveOut {
     int64_t leads[kLeads] = {};
     int64_t leadAt = 0;
     bool quit = false;
+    // The device failed a write (unplugged, its driver gone): it is opened
+    // again on the wave mapper, once a second, from the feeding thread.
+    bool lost = false;
+    int64_t retryAt = 0;
 };
 
 SWaveOut &out()
@@ -112,12 +116,67 @@ void feed(SWaveOut &s)
             break;
         }
         if (waveOutWrite(s.device, &s.headers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
-            s.playing = nullptr;
+            s.lost = true;
+            s.retryAt = counterNow();
             break;
         }
         s.queued[i] = true;
         s.written += kBufferFrames;
     }
+}
+
+// The device, its buffers prepared; false when there is none.
+bool openDevice(SWaveOut &s)
+{
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = kRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = kRate * 4;
+    if (waveOutOpen(&s.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(s.wake), 0,
+                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+        s.device = nullptr;
+        return false;
+    }
+    for (int i = 0; i < kBuffers; ++i) {
+        s.buffers[i].assign(kBufferFrames * 2, 0);
+        s.headers[i] = {};
+        s.headers[i].lpData = reinterpret_cast<LPSTR>(s.buffers[i].data());
+        s.headers[i].dwBufferLength = kBufferFrames * 4;
+        waveOutPrepareHeader(s.device, &s.headers[i], sizeof(WAVEHDR));
+        s.queued[i] = false;
+    }
+    return true;
+}
+
+void closeDevice(SWaveOut &s)
+{
+    if (!s.device)
+        return;
+    waveOutReset(s.device);
+    for (WAVEHDR &header : s.headers)
+        waveOutUnprepareHeader(s.device, &header, sizeof(WAVEHDR));
+    waveOutClose(s.device);
+    s.device = nullptr;
+}
+
+// A new device starts from nothing queued; the track resumes where the
+// counter says, as after any underrun.
+void reopen(SWaveOut &s)
+{
+    const int64_t now = counterNow();
+    if (now < s.retryAt)
+        return;
+    s.retryAt = now + counterFrequency();
+    closeDevice(s);
+    if (!openDevice(s))
+        return;
+    s.lost = false;
+    s.written = 0;
+    s.leadAt = 0;
+    feed(s);
 }
 
 DWORD WINAPI feedThread(LPVOID)
@@ -128,7 +187,9 @@ DWORD WINAPI feedThread(LPVOID)
         WaitForSingleObject(s.wake, 20);
         EnterCriticalSection(&s.lock);
         const bool quit = s.quit;
-        if (!quit)
+        if (!quit && s.lost)
+            reopen(s);
+        else if (!quit)
             feed(s);
         LeaveCriticalSection(&s.lock);
         if (quit)
@@ -175,40 +236,23 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags)
         return 1;
     if (mixRate != kRate || maxChannels <= 0 || waveOutGetNumDevs() == 0)
         return 0;
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = kRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = kRate * 4;
     s.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!s.wake)
         return 0;
-    if (waveOutOpen(&s.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(s.wake), 0,
-                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    if (!openDevice(s)) {
         CloseHandle(s.wake);
         s.wake = nullptr;
         return 0;
     }
     InitializeCriticalSection(&s.lock);
-    for (int i = 0; i < kBuffers; ++i) {
-        s.buffers[i].assign(kBufferFrames * 2, 0);
-        s.headers[i] = {};
-        s.headers[i].lpData = reinterpret_cast<LPSTR>(s.buffers[i].data());
-        s.headers[i].dwBufferLength = kBufferFrames * 4;
-        waveOutPrepareHeader(s.device, &s.headers[i], sizeof(WAVEHDR));
-        s.queued[i] = false;
-    }
     s.quit = false;
+    s.lost = false;
     s.thread = CreateThread(nullptr, 0, feedThread, nullptr, 0, nullptr);
     if (s.thread)
         SetThreadPriority(s.thread, THREAD_PRIORITY_HIGHEST);
     s.open = s.thread != nullptr;
     if (!s.open) {
-        for (WAVEHDR &header : s.headers)
-            waveOutUnprepareHeader(s.device, &header, sizeof(WAVEHDR));
-        waveOutClose(s.device);
+        closeDevice(s);
         DeleteCriticalSection(&s.lock);
         CloseHandle(s.wake);
         s.wake = nullptr;
@@ -275,15 +319,12 @@ void FSOUND_Close()
     WaitForSingleObject(s.thread, INFINITE);
     CloseHandle(s.thread);
     silence(s);
-    for (WAVEHDR &header : s.headers)
-        waveOutUnprepareHeader(s.device, &header, sizeof(WAVEHDR));
-    waveOutClose(s.device);
+    closeDevice(s);
     CloseHandle(s.wake);
     DeleteCriticalSection(&s.lock);
     for (FSOUND_SAMPLE *sample : s.samples)
         delete sample;
     s.samples.clear();
     s.thread = s.wake = nullptr;
-    s.device = nullptr;
     s.open = false;
 }

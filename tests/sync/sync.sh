@@ -42,10 +42,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+source "$here/../support/sound.sh"
 # A desktop of its own: nothing of the caller's session is reached.
-mkdir -m 700 "$work/run" "$work/home"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
-unset PULSE_SERVER PULSE_RUNTIME_PATH PIPEWIRE_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER
+own_sound_session
 
 # The 15th flash, and 45 s at least, must be on screen before Escape.
 flash15=$(sort -g data/flashpoints | awk 'NR == 15')
@@ -92,20 +91,14 @@ find_window() {
   fail "no window titled '2468 fjolbar'"
 }
 
-has_sink() { pactl list short sinks | grep -q "^[0-9]*[[:space:]]sync[[:space:]]"; }
-
-start_pulseaudio() {
-  cat >"$work/default.pa" <<'EOF'
-load-module module-null-sink sink_name=sync rate=44100
-set-default-sink sync
-load-module module-native-protocol-unix auth-anonymous=1
-EOF
-  pulseaudio -n -F "$work/default.pa" --daemonize=no --exit-idle-time=-1 >"$work/server.log" 2>&1 &
-  started+=($!)
-  wait_for 20 "PulseAudio with its null sink" has_sink
+start_server_pulseaudio() {
+  start_pulseaudio
+  local ready=$?
+  started+=("$pulse_pid")
+  [ "$ready" = 0 ] || fail "no PulseAudio with its null sink after 20 s"
 }
 
-start_pipewire() {
+start_server_pipewire() {
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
   dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile --nosyslog \
     >"$work/dbus.log" 2>&1 &
@@ -125,26 +118,15 @@ start_pipewire() {
   pactl set-default-sink sync
 }
 
-# The screen's middle (the flash covers it all) and the sink's monitor, both
-# stamped with the wall clock. ffmpeg's PulseAudio input stamps each packet
-# late by about its fragment beyond 10 ms (a 100 ms fragment reads 114 ms
-# late): 10 ms fragments keep that out of the figures.
-start_recording() {
-  ffmpeg -nostdin -v error -y -copyts \
-    -thread_queue_size 4096 -f x11grab -framerate 60 -video_size 160x120 -grab_x 320 -grab_y 240 -i "$DISPLAY" \
-    -thread_queue_size 4096 -f pulse -fragment_size 1764 -sample_rate 44100 -channels 2 -i sync.monitor \
-    -map 0:v -map 1:a -fps_mode passthrough -enc_time_base:v -1 -c:v rawvideo -pix_fmt gray -c:a pcm_s16le \
-    "$work/recording.nut" 2>"$work/ffmpeg.log" &
-  recorder=$!
+record() {
+  start_recording
+  local ready=$?
   started+=("$recorder")
-  wait_for 10 "recording" test -s "$work/recording.nut"
+  [ "$ready" = 0 ] || fail "no recording after 10 s"
 }
 
-stop_recording() {
-  kill -INT "$recorder"
-  for _ in $(seq 100); do kill -0 "$recorder" 2>/dev/null || break; sleep 0.1; done
-  wait "$recorder" 2>/dev/null
-  [ -s "$work/recording.nut" ] || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
+stop_record() {
+  stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
 }
 
 # More busy processes than there are cores, as a busy desktop has.
@@ -205,10 +187,10 @@ analyse() {  # analyse FILE LABEL ARGS...
 # 125 ms at the median. The tighter goals are bench_sync's.
 server_case() {  # server_case SERVER LOADED
   start_xvfb
-  "start_$1"
-  start_recording
+  "start_server_$1"
+  record
   play "$2"
-  stop_recording
+  stop_record
   local early=(--early-limit 90 --median-early-limit 45)
   [ "$2" = loaded ] && early=(--early-limit inf --median-early-limit 125)
   analyse "$work/recording.nut" "$case_name" --min-flashes 8 $mode "${early[@]}"
