@@ -2,8 +2,10 @@
 // power-of-two size, and the three overlays laid over scenes.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/datafiles.h"
+#include "app/timeline.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -136,22 +138,24 @@ CRaster jente(CFont &book)
     return r;
 }
 
-// Laid translucently over the barrel corridor: dark green scanlines and a
-// vignette. Dark, so that mixed in at up to half strength it dims the cubes
-// rather than washing their faces to one grey; nothing in it runs across the
-// cubes as a pattern would (a grid there made them look transparent).
+// Laid translucently over the barrel corridor: light scanlines running from
+// rose at the top to aqua at the bottom, darker toward the corners. Light, so
+// that mixed in at up to half strength it lifts the fog like a monitor's
+// glare instead of dimming the cubes; nothing in it runs across the cubes as
+// a pattern would (a grid there made them look transparent).
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
+    const SColor rose = {1.0f, 0.62f, 0.78f, 1}, aqua = {0.55f, 0.95f, 0.95f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
-            const float vignette = clamp01(1.2f - std::sqrt(fx * fx + fy * fy) * 1.6f);
+            const float vignette = clamp01(1.25f - std::sqrt(fx * fx + fy * fy) * 1.1f);
             // Six painted rows are four stored ones: whole pixels on screen.
-            const float scan = 0.8f + 0.2f * std::sin(y * kPi / 3.0f);
+            // Faint: a cube's face under it stays one colour.
+            const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            const float g = (0.1f + 0.12f * n) * scan * vignette;
-            r.at(x, y) = {g * 0.3f, g, g * 0.4f, 1};
+            r.at(x, y) = scaled(mix(rose, aqua, float(y) / H), (0.62f + 0.05f * n) * scan * vignette);
         }
     return r;
 }
@@ -161,8 +165,8 @@ CRaster transparent()
     return CRaster(W, H, {0, 0, 0, 0});
 }
 
-// Over the corridor after its jump: opaque letterbox bars, a camera's
-// corner marks and a caption that says what is filmed.
+// Over the corridor after its jump: opaque letterbox bars, a camcorder's
+// corner marks, its camera number and the time code of the jump itself.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
@@ -180,7 +184,11 @@ CRaster klosserOverlay(CFont &mono)
     r.fillRect(W - m - len, H - bar - m - t, W - m, H - bar - m, mark);
     r.fillRect(W - m - t, H - bar - m - len, W - m, H - bar - m, mark);
     CMask caption(W, H);
-    mono.draw(caption, "HELIX OF 200 CUBES", 34, 60, H - bar / 2 + 12, 6);
+    const int jump = static_cast<int>(kBarrelsStart + kBarrelsJumpAt);
+    char timecode[32];
+    std::snprintf(timecode, sizeof timecode, "%02d:%02d:%02d:00", jump / 3600, jump / 60 % 60, jump % 60);
+    mono.draw(caption, "CAM 2", 34, 60, H - bar / 2 + 12, 6);
+    mono.draw(caption, timecode, 34, W - 60 - mono.measure(timecode, 34, 4), H - bar / 2 + 12, 4);
     mono.draw(caption, "REC", 34, W - 150, bar / 2 + 12, 4);
     r.paintMask(caption, 0, 0, {0.7f, 1.0f, 0.7f, 1});
     for (int y = -12; y <= 12; ++y)
@@ -190,22 +198,17 @@ CRaster klosserOverlay(CFont &mono)
     return r;
 }
 
-// Over the room finale's glow: a dark vignette and the title in a corner.
-CRaster tonnerOverlay(CFont &bold)
+// Over the room finale's glow: a dark vignette. The title is the screen's
+// on the wall; a second one in the corner would crowd the climax.
+CRaster tonnerOverlay()
 {
     CRaster r = transparent();
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
             const float d = std::sqrt(fx * fx * 1.2f + fy * fy);
-            r.at(x, y) = {0, 0, 0.02f, clamp01((d - 0.42f) * 2.2f)};
+            r.at(x, y) = {0, 0, 0.02f, clamp01((d - 0.42f) * 3.2f)};
         }
-    CMask title(W, H);
-    bold.draw(title, "2468 fjolbar", 40, W - 330, H - 50, 2);
-    CMask halo = title;
-    halo.blur(10);
-    r.paintMask(halo, 0, 0, {0.2f, 0.6f, 1.0f, 1}, 1.5f);
-    r.paintMask(title, 0, 0, {1, 1, 1, 1});
     return r;
 }
 
@@ -225,6 +228,6 @@ std::vector<SPicture> makeScreens()
     out.push_back(stored(datafile::g_texJente, jente(book)));
     out.push_back(stored(datafile::g_texTunnelOverlay, tunnelOverlay()));
     out.push_back(stored(datafile::g_texKlosserOverlay, klosserOverlay(mono)));
-    out.push_back(stored(datafile::g_texTonnerOverlay, tonnerOverlay(bold)));
+    out.push_back(stored(datafile::g_texTonnerOverlay, tonnerOverlay()));
     return out;
 }
