@@ -100,10 +100,11 @@ CRaster svarting()
         const float nz = std::sqrt(std::fmax(0.0f, 1 - d2));
         const float ry = 2 * nz * py;  // up component of the reflection
         SColor c;
+        // Bright enough that the lit chrome reads lighter than the swirl behind it.
         if (ry > 0)
-            c = mix({0.85f, 0.45f, 0.75f, 1}, {0.1f, 0.05f, 0.28f, 1}, std::pow(ry, 0.5f));
+            c = mix({1.0f, 0.6f, 0.85f, 1}, {0.35f, 0.3f, 0.85f, 1}, std::pow(ry, 0.5f));
         else
-            c = mix({0.3f, 0.12f, 0.25f, 1}, {0.02f, 0.01f, 0.04f, 1}, std::pow(-ry, 0.4f));
+            c = mix({0.6f, 0.3f, 0.45f, 1}, {0.12f, 0.08f, 0.2f, 1}, std::pow(-ry, 0.4f));
         c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
         const float hx = px - 0.35f, hy = py - 0.45f;
         c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
