@@ -126,15 +126,23 @@ CRaster jente(CFont &book)
         --size;
     book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 5), 3);
     r.paintMask(word, 0, 0, {1.0f, 0.9f, 0.8f, 0.9f});
-    // The scene's last seconds show this picture alone: a line in the
-    // sky closes the greetings.
-    const SScreenRect &line = kGreetingsClosing;
-    const char *closing = "and to everyone at the party";
+    // The scene's last seconds show this picture alone: three short lines
+    // over the figure's shoulder close the greetings, in the corner that no
+    // greeting passes.
+    const SScreenRect &box = kGreetingsClosing;
+    const char *const lines[] = {"and to", "everyone", "at the party"};
+    const int width = (box.x1 - box.x0) * W / 800, height = (box.y1 - box.y0) * H / 600;
     size = 40;
-    while (book.measure(closing, size, 1) > (line.x1 - line.x0) * W / 800)
-        --size;
-    glowText(r, book, closing, size, (line.x0 + line.x1) / 2 * W / 800, rowOf(line.y0),
-             {1.0f, 0.92f, 0.85f, 1}, {1.0f, 0.4f, 0.6f, 0.6f}, 10, 1);
+    for (bool fits = false; !fits && size > 8;) {
+        fits = 3 * size * 5 / 4 <= height;
+        for (const char *text : lines)
+            fits = fits && book.measure(text, size, 1) <= width;
+        size -= fits ? 0 : 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        glowText(r, book, lines[i], size, (box.x0 + box.x1) / 2 * W / 800,
+                 rowOf(box.y1) + size + i * size * 5 / 4, {1.0f, 0.92f, 0.85f, 1}, {1.0f, 0.4f, 0.6f, 0.6f},
+                 8, 1);
     return r;
 }
 
