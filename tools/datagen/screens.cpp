@@ -59,7 +59,8 @@ CRaster loading(CFont &bold, CFont &book)
     return r;
 }
 
-CRaster logo(CFont &bold, CFont &book)
+// The title over a night sky and a neon grid running to the horizon.
+CRaster logo(CFont &title, CFont &book)
 {
     CRaster r(W, H);
     for (int y = 0; y < H; ++y)
@@ -74,12 +75,26 @@ CRaster logo(CFont &bold, CFont &book)
     starfield(r, 700, 7);
     // A thin horizon line under the title.
     const int lineRow = rowOf(300) + 40;
+    // Below it a floor of cyan grid lines in perspective, fading into the
+    // distance: rows at even steps of depth, columns toward one vanishing point.
+    for (int y = lineRow + 2; y < H; ++y) {
+        const float below = float(y - lineRow) / float(H - lineRow);  // 0 at the horizon
+        const float depth = 1.0f / std::max(below, 0.02f);
+        const float rowLine = std::exp(-std::pow((depth - std::round(depth * 2) / 2) * 2 / depth * 40, 2.0f));
+        for (int x = 0; x < W; ++x) {
+            const float across = (x - W / 2.0f) / (W / 2.0f) * depth;
+            const float colLine =
+                std::exp(-std::pow((across - std::round(across * 3) / 3) * W / 6 / depth, 2.0f));
+            const float k = std::min(1.0f, rowLine + colLine) * clamp01(below * 2.5f);
+            r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, 0.8f * k);
+        }
+    }
     for (int x = 0; x < W; ++x) {
         const float k = std::exp(-std::pow((x - W / 2.0f) / 320.0f, 2.0f));
         r.blend(x, lineRow, {1.0f, 0.6f, 0.9f, 1}, k);
         r.blend(x, lineRow + 1, {1.0f, 0.6f, 0.9f, 1}, k * 0.5f);
     }
-    glowText(r, bold, "2468 fjolbar", 120, W / 2, rowOf(300) + 20, {1.0f, 0.95f, 1.0f, 1},
+    glowText(r, title, "2468 fjolbar", 124, W / 2, rowOf(300) + 20, {1.0f, 0.95f, 1.0f, 1},
              {0.9f, 0.3f, 0.9f, 0.7f}, 30, 2);
     CMask sub(W, H);
     book.drawCentred(sub, "a realtime production", 28, W / 2, lineRow + 48, 6);
@@ -229,10 +244,10 @@ SPicture stored(const char *path, const CRaster &painted)
 
 std::vector<SPicture> makeScreens()
 {
-    CFont bold(kFontBold), book(kFontBook), mono(kFontMono);
+    CFont bold(kFontBold), book(kFontBook), mono(kFontMono), title(kFontTitle);
     std::vector<SPicture> out;
     out.push_back(stored(datafile::g_texLoading, loading(bold, book)));
-    out.push_back(stored(datafile::g_texLogo, logo(bold, book)));
+    out.push_back(stored(datafile::g_texLogo, logo(title, book)));
     out.push_back(stored(datafile::g_texJente, jente(book)));
     out.push_back(stored(datafile::g_texTunnelOverlay, tunnelOverlay()));
     out.push_back(stored(datafile::g_texKlosserOverlay, klosserOverlay(mono)));
