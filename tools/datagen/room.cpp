@@ -43,8 +43,8 @@ SColor wallAt(int x, int y, int n)
     // Panels in turn deep magenta and deep blue, like a checkerboard.
     const float half = n / 2.0f;
     const bool blue = (static_cast<int>(fx / half) + static_cast<int>(fy / half)) % 2 == 1;
-    SColor c = blue ? mix({0.02f, 0.04f, 0.3f, 1}, {0.04f, 0.1f, 0.5f, 1}, noise)
-                    : mix({0.22f, 0.01f, 0.26f, 1}, {0.42f, 0.03f, 0.42f, 1}, noise);
+    SColor c = blue ? mix({0.02f, 0.05f, 0.4f, 1}, {0.04f, 0.14f, 0.62f, 1}, noise)
+                    : mix({0.32f, 0.01f, 0.3f, 1}, {0.56f, 0.03f, 0.48f, 1}, noise);
     // Panels: a lit top-left bevel, a dark groove.
     const float gx = toLine(fx, half), gy = toLine(fy, half);
     const float groove = std::fmin(gx, gy);
