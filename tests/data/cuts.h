@@ -1,7 +1,7 @@
 // The moments of the timeline that a flash marks: every moment of the demo's
 // list where the picture cuts (a credit lands, a scene starts, the tunnel
-// turns, the corridor jumps, the finale's glow begins). A moment added to the
-// list is flashed unless it is named below.
+// turns, the corridor jumps, the finale's glow begins and its camera cuts).
+// A moment added to the list is flashed unless it is named below.
 #pragma once
 
 #include <algorithm>
@@ -13,12 +13,8 @@
 
 inline bool flashedMoment(const char *name)
 {
-    // The first frame (the logo fades in from black); the finale's camera
-    // cuts (the beat there follows the glow's pulse, which the cuts do not);
-    // the slow fades, and the end.
-    const char *const unflashed[] = {
-        "kIntroStart",    "kRoomWaypoint1", "kRoomWaypoint2",       "kRoomWaypoint3", "kRoomWaypoint4",
-        "kRoomWaypoint5", "kRoomWaypoint6", "kBarrelsWhiteOutFrom", "kRoomFadeFrom",  "kTimelineEnd"};
+    // The first frame (the logo fades in from black), the slow fades, and the end.
+    const char *const unflashed[] = {"kIntroStart", "kBarrelsWhiteOutFrom", "kRoomFadeFrom", "kTimelineEnd"};
     for (const char *skip : unflashed)
         if (std::strcmp(name, skip) == 0)
             return false;

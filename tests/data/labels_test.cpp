@@ -104,25 +104,25 @@ int lightPixels(const SScreenRect &r)
     return light;
 }
 
-TEST(Labels, NoGreetingCoversTheBackgroundsLabel)
+// The background's label and its closing lines lie where no greeting ever
+// passes, and are there: light text over the dark figure in that corner.
+TEST(Labels, NoGreetingCoversTheBackgroundsText)
 {
-    const SScreenRect &label = kGreetingsLabel;
-    for (int k = 0; k < 4; ++k)
-        for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
-            const SGreetingRect r = greetingRect(k, t);
-            const bool apart =
-                r.x >= label.x1 || r.x + r.w <= label.x0 || r.y >= label.y1 || r.y + r.h <= label.y0;
-            ASSERT_TRUE(!r.shown || apart) << kGreetings[k] << " at scene time " << t;
-        }
-    // And the label is there: light text over the dark figure in that corner.
-    EXPECT_GT(lightPixels(label), 40);
-}
-
-// The scene's last seconds show the background alone: its closing line to
-// everyone at the party is there, light over the dark sky.
-TEST(Labels, BackgroundClosesTheGreetings)
-{
-    EXPECT_GT(lightPixels(kGreetingsClosing), 600);
+    const struct {
+        const char *name;
+        SScreenRect rect;
+        int lightAtLeast;
+    } texts[] = {{"label", kGreetingsLabel, 40}, {"closing lines", kGreetingsClosing, 400}};
+    for (const auto &text : texts) {
+        const SScreenRect &at = text.rect;
+        for (int k = 0; k < 4; ++k)
+            for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
+                const SGreetingRect r = greetingRect(k, t);
+                const bool apart = r.x >= at.x1 || r.x + r.w <= at.x0 || r.y >= at.y1 || r.y + r.h <= at.y0;
+                ASSERT_TRUE(!r.shown || apart) << kGreetings[k] << " over the " << text.name << " at " << t;
+            }
+        EXPECT_GT(lightPixels(at), text.lightAtLeast) << text.name;
+    }
 }
 
 }  // namespace

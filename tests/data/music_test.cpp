@@ -1,36 +1,38 @@
-// The score as a musician reads it: the lead never a minor ninth (or a
-// semitone) above the chord under it, a lead that develops,
-// and the finale's beat in step with its glow's pulse to the end.
+// The score as a musician reads it: no two notes heard together a semitone
+// apart, a lead that develops, and the finale's cuts on its downbeats.
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/timeline.h"
-#include "scenes/timing.h"
 #include "tools/datagen/score.h"
 
 namespace {
 
-TEST(Music, LeadIsNeverAMinorNinthAboveThePad)
+// Any two notes heard together a semitone or a minor ninth apart clash; the
+// lead's echo counts, since it carries a note into the next chord.
+TEST(Music, NoTwoNotesHeardTogetherASemitoneApart)
 {
-    int notes = 0;
-    for (int bar = 0; bar < kBarCount; ++bar) {
-        const SBarPlan p = planBar(bar);
-        if (!p.lead || !p.pad)
-            continue;
-        for (int step = 0; step < 2 * p.beats; ++step) {
-            const int note = p.lead[step];
-            if (note <= 0)
-                continue;
-            ++notes;
-            for (int padNote : p.chord)
-                EXPECT_NE(((note - padNote) % 12 + 12) % 12, 1)
-                    << "bar " << bar << " step " << step << ": lead " << note << " over pad " << padNote;
+    int steps = 0;
+    for (int bar = 0; bar < kBarCount - 1; ++bar) {
+        for (int s = 0; s < 4 * barBeats(bar); ++s) {
+            const std::vector<SSounding> notes = soundingNotes(bar, s);
+            steps += notes.size() > 4;
+            for (size_t i = 0; i < notes.size(); ++i)
+                for (size_t j = i + 1; j < notes.size(); ++j) {
+                    const int apart = std::abs(notes[i].note - notes[j].note);
+                    EXPECT_TRUE(apart != 1 && apart != 13)
+                        << "bar " << bar << " sixteenth " << s << ": " << notes[i].part << " "
+                        << notes[i].note << " against " << notes[j].part << " " << notes[j].note;
+                }
         }
     }
-    EXPECT_GT(notes, 100);
+    // The check saw the parts together, not only the pad.
+    EXPECT_GT(steps, 500);
 }
 
 // The lead's bars by their notes: many different ones (a single eight-bar
@@ -48,22 +50,24 @@ TEST(Music, LeadDevelops)
         EXPECT_LE(bar.second, 4) << "a bar of the lead starting with " << bar.first[0];
 }
 
-// The spread peaks when sin(13.3 t) is 1; within 20 degrees of a peak the
-// spread is above 6 + 5 cos(20 degrees).
-TEST(Music, GlowBeatsStayWithin20DegreesOfThePulsePeak)
+// The finale's camera cuts fall on downbeats, two bars apart, at a steady
+// dance tempo between them.
+TEST(Music, GlowCutsFallOnDownbeats)
 {
-    const float nearPeak = static_cast<float>(6.0 + 5.0 * std::cos(20.0 * 3.14159265358979323846 / 180.0));
-    int beats = 0;
-    for (int beat = barFirstBeat(0);; ++beat) {
-        const double t = beatTime(beat);
-        if (t > kTimelineEnd)
-            break;
-        if (t < kRoomStart + kRoomGlowFrom - 0.1)
+    const double cuts[] = {kRoomWaypoint1, kRoomWaypoint2, kRoomWaypoint3,
+                           kRoomWaypoint4, kRoomWaypoint5, kRoomWaypoint6};
+    for (size_t i = 0; i < std::size(cuts); ++i) {
+        const SBeatPosition at = nearestBeat(cuts[i]);
+        EXPECT_LT(std::fabs(at.offset), 1e-6) << cuts[i];
+        EXPECT_EQ(at.beat, 0) << cuts[i];
+        if (i == 0)
             continue;
-        ++beats;
-        EXPECT_GT(roomGlowSpread(static_cast<float>(t)), nearPeak) << "beat at " << t << " s";
+        const SBeatPosition before = nearestBeat(cuts[i - 1]);
+        EXPECT_EQ(at.bar - before.bar, 2) << cuts[i];
+        const double bpm = 60.0 * 8.0 / (cuts[i] - cuts[i - 1]);
+        EXPECT_GE(bpm, 123.0) << cuts[i];
+        EXPECT_LE(bpm, 126.5) << cuts[i];
     }
-    EXPECT_GT(beats, 50);
 }
 
 }  // namespace

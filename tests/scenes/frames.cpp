@@ -190,3 +190,14 @@ double fineDetailChange(const unsigned char *a, const unsigned char *b, SRect r)
             sum += std::fabs(detail(a, x, y) - detail(b, x, y));
     return count ? sum / count : 0.0;
 }
+
+double lumaChange(const unsigned char *a, const unsigned char *b, SRect r)
+{
+    r = clipToFrame(r);
+    double sum = 0.0;
+    long count = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x, ++count)
+            sum += std::fabs(luma(pixel(a, x, y)) - luma(pixel(b, x, y)));
+    return count ? sum / count : 0.0;
+}

@@ -51,3 +51,6 @@ double lumaSpread(const unsigned char *rgba, SRect r);
 // the flicker of detail finer than the picture can hold, which smooth motion
 // hardly has.
 double fineDetailChange(const unsigned char *a, const unsigned char *b, SRect r);
+// Mean absolute difference of luma between two frames over the rectangle:
+// how much the picture there changes from one frame to the next.
+double lumaChange(const unsigned char *a, const unsigned char *b, SRect r);

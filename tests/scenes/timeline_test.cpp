@@ -228,8 +228,15 @@ public:
             tunnelChange += fineDetailChange(rgba, previous.data(), kTunnelCentre);
             ++tunnelPairs;
         }
+        // In the swing the vanishing point sweeps across the centre.
+        const bool swing = scene == kTunnel && !tunnelCentre;
+        if (swing && previousSwingFrame) {
+            swingChange += lumaChange(rgba, previous.data(), kTunnelCentre);
+            ++swingPairs;
+        }
         previousTunnelFrame = tunnelCentre;
-        if (tunnelCentre)
+        previousSwingFrame = swing;
+        if (tunnelCentre || swing)
             previous.assign(rgba, rgba + static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
     }
 
@@ -288,6 +295,9 @@ public:
     bool previousTunnelFrame = false;
     double tunnelChange = 0.0;
     int tunnelPairs = 0;
+    bool previousSwingFrame = false;
+    double swingChange = 0.0;
+    int swingPairs = 0;
     int finaleFrames[2] = {0, 0};
     double finaleClipped[2] = {0.0, 0.0};
     float finaleClippedAt[2] = {0.0f, 0.0f};
@@ -315,6 +325,8 @@ protected:
         }
         std::printf("tunnel centre: fine detail changes %.2f a frame over %d pairs\n",
                     g_run.tunnelPairs ? g_run.tunnelChange / g_run.tunnelPairs : 0.0, g_run.tunnelPairs);
+        std::printf("tunnel swing: the centre's luma changes %.2f a frame over %d pairs\n",
+                    g_run.swingPairs ? g_run.swingChange / g_run.swingPairs : 0.0, g_run.swingPairs);
     }
 };
 
@@ -554,16 +566,15 @@ TEST_F(Timeline, TunnelCentreDoesNotSparkle)
     EXPECT_LE(g_run.tunnelChange / g_run.tunnelPairs, 6.0);
 }
 
-// The tunnel's light and dark bands give it at least the median contrast of
-// the other scenes.
-TEST_F(Timeline, TunnelContrastAtLeastTheDemosMedian)
+// The tunnel's bands stay soft enough that the swing, which sweeps the
+// vanishing point across the centre, does not strobe (an earlier tube of thin
+// hard rings changed the centre's luma by 59 a frame here), yet its bands
+// still stand apart: a flat wash would have a luma spread under 20.
+TEST_F(Timeline, TunnelSwingDoesNotStrobeYetKeepsItsBands)
 {
-    std::vector<double> others;
-    for (int i = 0; i < kScenes; ++i)
-        if (i != kTunnel)
-            others.push_back(meanOf(g_run.scenes[i], &SSceneMeasure::spread));
-    std::sort(others.begin(), others.end());
-    EXPECT_GE(meanOf(g_run.scenes[kTunnel], &SSceneMeasure::spread), others[others.size() / 2]);
+    ASSERT_GT(g_run.swingPairs, 100);
+    EXPECT_LE(g_run.swingChange / g_run.swingPairs, 45.0);
+    EXPECT_GE(meanOf(g_run.scenes[kTunnel], &SSceneMeasure::spread), 25.0);
 }
 
 // Light stays light without burning out: no calm frame of any scene is more

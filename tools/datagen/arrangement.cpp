@@ -85,10 +85,8 @@ void playHarmony(SMix &m, const SBarPlan &p, const SBarClock &c)
     if (p.pad)
         padChord(m, c.at(0), c.span(0, p.beats), p.chord, 4, p.padBright, 1.0f);
     if (p.arp) {
-        const int order[8] = {0, 1, 2, 3, 2, 1, 3, 1};
         for (int s = 0; s < 4 * p.beats; ++s) {
-            const int note = p.chord[order[s % 8]] + 12 + (s >= 8 && s % 3 == 0 ? 12 : 0);
-            pluck(m, c.at(s / 4.0), c.span(s / 4.0, 0.2), note, 0.16f, s % 2 ? 0.5f : -0.5f,
+            pluck(m, c.at(s / 4.0), c.span(s / 4.0, 0.2), arpNote(p, s), 0.16f, s % 2 ? 0.5f : -0.5f,
                   0.3f + 0.5f * p.padBright, 0.45f);
         }
     }

@@ -8,7 +8,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const double kNoMoment = -1.0;
 
 struct SSectionStart {
@@ -18,7 +17,7 @@ struct SSectionStart {
     int lastBarBeats;
 };
 
-// The glow's cut; its downbeat is moved onto the pulse (glowBeatNear).
+// The glow's cut.
 const double kGlowCut = kRoomStart + kRoomGlowFrom;
 
 // The greetings' last bar has two beats: seven and a half bars fit the scene
@@ -53,19 +52,14 @@ const SCue kCues[] = {
     {8, 0, kCreditsPlimbVarrikFrom},
     {10, 0, kCreditDorselFrom},
     {40, 3, kBarrelsStart + kBarrelsJumpAt},
+    // The finale's camera cuts, two bars apart (123-126 beats per minute).
+    {64, 0, kRoomWaypoint1},
+    {66, 0, kRoomWaypoint2},
+    {68, 0, kRoomWaypoint3},
+    {70, 0, kRoomWaypoint4},
+    {72, 0, kRoomWaypoint5},
+    {74, 0, kRoomWaypoint6},
 };
-
-// The beat is the spread's peak, when the glow is widest, so that it swells
-// with the drum hit as the flash does; the beats sit 15 degrees after the
-// peaks so that the first lands within a frame of the glow's cut, which
-// falls 24 degrees after one.
-const double kGlowBeatLag = 15.0 * kPi / 180.0;
-
-double glowBeatNear(double seconds)
-{
-    const double first = (kPi / 2.0 + kGlowBeatLag) / kGlowPulseRate;
-    return first + std::round((seconds - first) / kGlowBeatSeconds) * kGlowBeatSeconds;
-}
 
 const SSectionStart &sectionStartOf(int bar)
 {
@@ -81,15 +75,14 @@ struct SAnchor {
     double seconds;
 };
 
-// Every pinned beat in order; the last is the glow's downbeat.
+// Every pinned beat in order.
 const std::vector<SAnchor> &anchors()
 {
     static const std::vector<SAnchor> list = [] {
         std::vector<SAnchor> pinned;
         for (const SSectionStart &s : kForm)
             if (s.downbeatAt != kNoMoment)
-                pinned.push_back({double(barFirstBeat(s.firstBar)),
-                                  s.section == ESection::Glow ? glowBeatNear(s.downbeatAt) : s.downbeatAt});
+                pinned.push_back({double(barFirstBeat(s.firstBar)), s.downbeatAt});
         for (const SCue &c : kCues)
             pinned.push_back({double(barFirstBeat(c.bar) + c.beat), c.seconds});
         std::sort(pinned.begin(), pinned.end(),
@@ -127,9 +120,8 @@ int barFirstBeat(int bar)
 double beatTime(double beat)
 {
     const std::vector<SAnchor> &a = anchors();
-    if (beat >= a.back().beat)
-        return a.back().seconds + (beat - a.back().beat) * kGlowBeatSeconds;
-    // Before the first pinned beat the first stretch's tempo carries on.
+    // Before the first pinned beat the first stretch's tempo carries on, after
+    // the last the last one's.
     size_t i = 0;
     while (i + 2 < a.size() && a[i + 1].beat <= beat)
         ++i;

@@ -1,7 +1,8 @@
 // The track's form in time: its sections by bar, the moments of the demo's
 // timeline (app/timeline.h) that its beats land on, and the tempo map that
 // follows. Between two such moments the tempo is steady (123-127 beats per
-// minute); from the finale's glow on, the beat follows the glow's pulse.
+// minute, 130 for the glow's first two bars); the glow's camera cuts fall on
+// every other downbeat.
 #pragma once
 
 #include "app/timeline.h"
@@ -44,10 +45,8 @@ double barTime(int bar);
 // Beats of a bar that land on a moment of the timeline: bit n for beat n.
 unsigned pinnedBeats(int bar);
 
-// The finale's glow spread pulses as sin(13.3 t) (radians, t in seconds);
-// from the glow on, a beat is one period of it.
-const double kGlowPulseRate = 13.3;
-const double kGlowBeatSeconds = 2.0 * 3.14159265358979323846 / kGlowPulseRate;
+// The ping-pong delay's echo: three eighths at the finale's tempo.
+const double kEchoSeconds = 0.72;
 
 // The beat nearest a time: its bar, its beat in the bar, and how far the time
 // lies from it in seconds.

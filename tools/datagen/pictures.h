@@ -26,9 +26,8 @@ struct SScreenRect {
     int x0, y0, x1, y1;
 };
 const SScreenRect kGreetingsLabel = {672, 14, 788, 34};
-// Where its closing line sits (baseline at y0): in the sky over the girl, where
-// only greeting C passes, its big name over the line.
-const SScreenRect kGreetingsClosing = {400, 498, 784, 530};
+// Where its closing lines sit: over the label, in the same corner.
+const SScreenRect kGreetingsClosing = {664, 44, 792, 164};
 
 // Size full-screen pictures are painted at (the screen's 4:3) and stored at.
 const int kScreenWidth = 1024, kScreenHeight = 768;

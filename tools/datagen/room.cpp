@@ -1,5 +1,5 @@
-// The finale's room: dark, cool panels lit by cyan and magenta neon, so the
-// glow added over it reads as light. Walls, floor and ceiling tile where the
+// The finale's room: deep violet panels flooded by cyan and magenta neon, a
+// blue floor, so the glow added over it reads as coloured light. Walls, floor and ceiling tile where the
 // room repeats them; neon lines are soft, since far walls and the grazing
 // floor are drawn shrunk without mipmaps.
 #include <algorithm>
@@ -40,17 +40,21 @@ SColor wallAt(int x, int y, int n)
 {
     const float fx = static_cast<float>(x % n) + 0.5f, fy = static_cast<float>(y % n) + 0.5f;
     const float noise = fractalNoise(fx / n * 4, fy / n * 4, 4, 3, 91);
-    SColor c = mix({0.025f, 0.02f, 0.08f, 1}, {0.06f, 0.045f, 0.16f, 1}, noise);
-    // Panels: a lit top-left bevel, a dark groove.
+    // Panels in turn deep magenta and deep blue, like a checkerboard.
     const float half = n / 2.0f;
+    const bool blue = (static_cast<int>(fx / half) + static_cast<int>(fy / half)) % 2 == 1;
+    SColor c = blue ? mix({0.02f, 0.05f, 0.4f, 1}, {0.04f, 0.14f, 0.62f, 1}, noise)
+                    : mix({0.32f, 0.01f, 0.3f, 1}, {0.56f, 0.03f, 0.48f, 1}, noise);
+    // Panels: a lit top-left bevel, a dark groove.
     const float gx = toLine(fx, half), gy = toLine(fy, half);
     const float groove = std::fmin(gx, gy);
     if (groove < 2.0f)
-        c = {0.01f, 0.008f, 0.03f, 1};
+        c = {0.02f, 0.005f, 0.06f, 1};
     else if (groove < 4.0f && (std::fmod(fx, half) < 4.0f || std::fmod(fy, half) < 4.0f))
-        c = lit(c, kViolet, 0.06f);
-    c = lit(c, kCyan, 0.9f * neon(toLine(fy + half, static_cast<float>(n)), 1.8f, 5.0f));
-    c = lit(c, kMagenta, 0.8f * neon(toLine(fx, static_cast<float>(n)), 1.8f, 5.0f));
+        c = lit(c, kViolet, 0.12f);
+    // Wide halos: the tubes flood the panels with their colour.
+    c = lit(c, kCyan, 0.9f * neon(toLine(fy + half, static_cast<float>(n)), 1.8f, 9.0f));
+    c = lit(c, kMagenta, 0.9f * neon(toLine(fx, static_cast<float>(n)), 1.8f, 9.0f));
     return c;
 }
 
@@ -107,7 +111,7 @@ CRaster tak()
         const float fx = (x + 0.5f) / n - 0.5f, fy = (y + 0.5f) / n - 0.5f;
         const float toBeam = 0.5f - std::fmax(std::fabs(fx), std::fabs(fy));
         const float noise = fractalNoise(x / 16.0f, y / 16.0f, 8, 2, 43);
-        SColor c = toBeam < 0.06f ? SColor{0.05f, 0.04f, 0.1f, 1} : SColor{0.02f, 0.015f, 0.05f, 1};
+        SColor c = toBeam < 0.06f ? SColor{0.06f, 0.02f, 0.16f, 1} : SColor{0.12f, 0.01f, 0.2f, 1};
         c = scaled(c, 0.8f + 0.4f * noise);
         const float panel = std::fmax(std::fabs(fx), std::fabs(fy));
         c = lit(c, kViolet, 0.8f * clamp01((0.16f - panel) / 0.02f));
@@ -123,9 +127,9 @@ CRaster gulv()
     return painted(n, n, [&](int x, int y) {
         const float fx = x + 0.5f, fy = y + 0.5f;
         const float sheen = fractalNoise(fx / 32, fy / 32, 4, 3, 52);
-        SColor c = mix({0.015f, 0.012f, 0.04f, 1}, {0.05f, 0.03f, 0.11f, 1}, sheen);
+        SColor c = mix({0.01f, 0.04f, 0.2f, 1}, {0.03f, 0.1f, 0.32f, 1}, sheen);
         const float line = std::fmin(toLine(fx, float(cell)), toLine(fy, float(cell)));
-        return lit(c, kCyan, 0.7f * neon(line, 2.0f, 5.0f));
+        return lit(c, kCyan, 0.8f * neon(line, 2.0f, 8.0f));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "tools/datagen/score.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,17 +13,26 @@ const int kAm[4] = {57, 60, 64, 69}, kF[4] = {53, 57, 60, 65}, kC[4] = {48, 55, 
 const int kG[4] = {55, 59, 62, 67}, kDm[4] = {50, 57, 62, 65}, kE[4] = {52, 56, 59, 64};
 const int kBb[4] = {46, 53, 58, 62};
 
-// Lead phrases, one bar a row. A is the theme (over Am F C G, or Dm F Am G);
-// B answers it, written for F C G Am. Neither puts a note a semitone (or a
-// minor ninth) above a note of the chord under it.
-const int kPhraseA[8][8] = {{76, -1, -1, 72, -1, 69, 72, 76}, {77, -1, 76, -1, 72, -1, 69, -1},
-                            {79, -1, -1, 76, -1, 72, 74, 76}, {74, -1, -1, -1, 71, -1, 67, -1},
-                            {76, -1, -1, 72, -1, 69, 72, 76}, {77, -1, 79, -1, 81, -1, 77, -1},
-                            {79, -1, 76, -1, 72, -1, 74, -1}, {71, -1, 74, -1, 71, -1, 69, -1}};
-const int kPhraseB[8][8] = {{72, -1, 69, -1, 65, -1, 67, 69}, {67, -1, -1, -1, 64, -1, -1, -1},
-                            {67, -1, 71, -1, 74, -1, 79, -1}, {76, -1, -1, -1, -1, -1, 74, 72},
-                            {69, -1, 72, -1, 77, -1, 76, -1}, {72, -1, -1, -1, 67, -1, 69, 67},
+// Lead phrases, one bar a row. A is the tunnel's theme over Dm F Am G; B
+// answers it in the greetings, over F C G Am. No note of theirs is a semitone
+// from the chord under it, nor from the one its echo falls on.
+const int kPhraseA[8][8] = {{77, -1, -1, 74, -1, 69, 72, 77}, {77, -1, 79, -1, 72, -1, 69, -1},
+                            {79, -1, -1, 76, -1, -1, 74, 76}, {74, -1, -1, -1, 71, -1, 67, -1},
+                            {77, -1, -1, 81, -1, 77, 74, 77}, {77, -1, 79, -1, 81, -1, 84, -1},
+                            {84, -1, 79, -1, 76, -1, 74, -1}, {71, -1, 74, -1, 71, -1, 69, -1}};
+const int kPhraseB[8][8] = {{72, -1, 69, -1, 65, 67, -1, 69}, {67, -1, -1, -1, 64, -1, -1, -1},
+                            {67, -1, 71, -1, 74, -1, 79, -1}, {76, -1, -1, -1, -1, 74, -1, 72},
+                            {69, -1, 72, -1, 77, 74, -1, -1}, {72, -1, -1, -1, 67, -1, 69, 67},
                             {71, -1, 74, -1, 76, -1, 74, -1}, {71, -1, -1, -1, -1, -1, -1, -1}};
+// The glow's own hook over Am F C G, a bar a row, then its answer. A note
+// echoes three eighths later, so a bar's last three eighths hold only notes
+// that sit well over the next chord too (D, G, A or the next chord's own).
+const int kHook[8][8] = {{81, -1, 79, -1, 76, 79, -1, 74}, {77, -1, -1, 81, -1, 79, -1, 74},
+                         {76, -1, 79, -1, 84, 81, -1, 79}, {79, -1, 74, -1, 83, 81, -1, -1},
+                         {81, -1, 79, -1, 76, 79, 81, -1}, {77, -1, -1, 81, -1, 84, -1, 81},
+                         {84, -1, 81, -1, 79, -1, 76, -1}, {74, -1, 79, 83, -1, 81, 79, -1}};
+// The glow's fourteen bars as rows of the hook.
+const int kGlowLead[14] = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 0, 5, 2};
 
 // Sections that share one progression, which runs on from the first of them.
 struct SHarmony {
@@ -57,7 +67,7 @@ const int *chordOf(ESection section, int bar)
     return kAm;
 }
 
-const unsigned kDownbeat = 1u, kLastBeat = 1u << 3, kEveryBeat = 0xfu, kHalfTime = 0x5u;
+const unsigned kDownbeat = 1u, kEveryBeat = 0xfu, kHalfTime = 0x5u;
 
 // i counts the bars from the section's first.
 void planIntro(SBarPlan &p, int i)
@@ -84,7 +94,6 @@ void planSpheres(SBarPlan &p, int i)
     p.bassStyle = EBassStyle::OffbeatEighths;
     p.padBright = 0.6f;
     p.crashBeats |= i == 4 ? kDownbeat : 0;
-    p.flashBeats |= kLastBeat;
     p.fillBeat = i == 7 ? 3 : -1;
 }
 
@@ -94,15 +103,17 @@ void planTunnel(SBarPlan &p, int i)
     p.kickBeats = kEveryBeat;
     p.snare = p.hats16 = p.pad = p.bass = true;
     p.bassStyle = EBassStyle::RollingSixteenths;
-    p.claps = !a;
-    p.arp = p.stabs = c;
-    p.padBright = a ? 0.45f : 0.7f;
-    p.levelDb = a ? -3.0f : c ? -1.5f : -2.0f;
+    p.claps = !a || i >= 4;
+    // The first part's second phrase answers its first with the arpeggio, so
+    // the tube does not loop one phrase, and runs as loud as the spheres did.
+    p.arp = c || (a && i >= 4);
+    p.stabs = c;
+    p.padBright = a ? 0.45f + 0.05f * float(i % 4) : 0.7f;
+    p.levelDb = c ? -1.5f : -1.0f;
     if (!a)
         p.lead = kPhraseA[i - 8];
-    p.crashBeats |= i == 4 ? kDownbeat : 0;
-    // A flash every other bar while the tube runs, every bar once the lead is in.
-    p.flashBeats |= !a || i % 2 == 1 ? kLastBeat : 0;
+    // Each four-bar phrase opens with a crash; the flashes follow the crashes.
+    p.crashBeats |= i % 4 == 0 ? kDownbeat : 0;
     p.fillBeat = i % 4 == 3 ? 3 : -1;
     p.riserBeats = i == 15 ? p.beats : 0;
 }
@@ -128,7 +139,7 @@ void planBarrels(SBarPlan &p, int i)
     }
     p.snare = p.hats16 = p.openHats = p.pad = p.stabs = true;
     p.padBright = 0.5f;
-    p.flashBeats |= kLastBeat;
+    p.crashBeats |= i == 2 ? kDownbeat : 0;  // the phrase after the jump
 }
 
 void planWhiteout(SBarPlan &p, int i)
@@ -175,11 +186,12 @@ void planGlow(SBarPlan &p, int i)
     p.bassStyle = EBassStyle::OffbeatEighths;
     p.padBright = 0.8f;
     p.stabs = i >= 8;
-    p.lead = i < 8 ? kPhraseA[i] : kPhraseB[i - 8];
+    p.lead = kHook[kGlowLead[i]];
     p.leadDoubled = true;
     p.levelDb = 1.5f;
+    // The camera cuts on every other downbeat: crashes there and nowhere else,
+    // so the flashes punctuate the cuts instead of veiling the colours.
     p.crashBeats |= i % 2 == 0 ? kDownbeat : 0;
-    p.flashBeats |= kLastBeat;
     p.fillBeat = i == 7 || i == 13 ? 3 : -1;
 }
 
@@ -257,4 +269,75 @@ std::vector<double> flashTimes()
     }
     std::sort(times.begin(), times.end());
     return times;
+}
+
+int arpNote(const SBarPlan &p, int s)
+{
+    const int order[8] = {0, 1, 2, 3, 2, 1, 3, 1};
+    return p.chord[order[s % 8]] + 12 + (s >= 8 && s % 3 == 0 ? 12 : 0);
+}
+
+namespace {
+
+// The lead's note on sixteenth s of a bar, held notes included; 0 for none.
+int leadNoteAt(const SBarPlan &p, int s)
+{
+    if (!p.lead || s < 0 || s >= 4 * p.beats)
+        return 0;
+    for (int e = s / 2; e >= 0; --e)
+        if (p.lead[e] != -1)
+            return std::max(0, p.lead[e]);
+    return 0;
+}
+
+// The bar and sixteenth that lie `seconds` before sixteenth s of a bar.
+bool sixteenthBefore(int bar, int s, double seconds, int &atBar, int &atSixteenth)
+{
+    const double t = beatTime(barFirstBeat(bar) + s / 4.0) - seconds;
+    for (atBar = bar; atBar >= 0; --atBar) {
+        if (barTime(atBar) <= t + 1e-6) {
+            const int beats = barBeats(atBar);
+            double best = 1e9;
+            for (int k = 0; k < 4 * beats; ++k) {
+                const double d = std::fabs(beatTime(barFirstBeat(atBar) + k / 4.0) - t);
+                if (d < best) {
+                    best = d;
+                    atSixteenth = k;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<SSounding> soundingNotes(int bar, int sixteenth)
+{
+    std::vector<SSounding> notes;
+    const SBarPlan p = planBar(bar);
+    if (p.pad)
+        for (int note : p.chord)
+            notes.push_back({note, "pad"});
+    if (p.arp)
+        notes.push_back({arpNote(p, sixteenth), "arpeggio"});
+    if (p.stabs && sixteenth % 4 == 2)
+        for (int v = 1; v < 4; ++v)
+            notes.push_back({p.chord[v] + 12, "stabs"});
+    if (const int lead = leadNoteAt(p, sixteenth)) {
+        notes.push_back({lead, "lead"});
+        if (p.leadDoubled)
+            notes.push_back({lead + 12, "lead"});
+    }
+    int echoBar = 0, echoSixteenth = 0;
+    if (sixteenthBefore(bar, sixteenth, kEchoSeconds, echoBar, echoSixteenth)) {
+        const SBarPlan e = planBar(echoBar);
+        if (const int echo = leadNoteAt(e, echoSixteenth)) {
+            notes.push_back({echo, "lead's echo"});
+            if (e.leadDoubled)
+                notes.push_back({echo + 12, "lead's echo"});
+        }
+    }
+    return notes;
 }

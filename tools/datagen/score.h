@@ -36,5 +36,17 @@ inline bool onBeat(unsigned mask, int beat)
     return (mask >> beat) & 1u;
 }
 
+// The arpeggio's note on sixteenth s of a bar.
+int arpNote(const SBarPlan &p, int s);
+
+// The notes heard on one sixteenth of a bar as the arrangement plays them:
+// the pad's chord, the arpeggio, the stabs, the lead (and its octave) and the
+// lead's first echo, the only one loud enough to be heard as a note.
+struct SSounding {
+    int note;
+    const char *part;
+};
+std::vector<SSounding> soundingNotes(int bar, int sixteenth);
+
 // The flash times: every flashed beat inside the timeline, sorted.
 std::vector<double> flashTimes();

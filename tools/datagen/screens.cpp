@@ -2,8 +2,10 @@
 // power-of-two size, and the three overlays laid over scenes.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/datafiles.h"
+#include "app/timeline.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -57,7 +59,8 @@ CRaster loading(CFont &bold, CFont &book)
     return r;
 }
 
-CRaster logo(CFont &bold, CFont &book)
+// The title over a night sky and a neon grid running to the horizon.
+CRaster logo(CFont &title, CFont &book)
 {
     CRaster r(W, H);
     for (int y = 0; y < H; ++y)
@@ -72,12 +75,26 @@ CRaster logo(CFont &bold, CFont &book)
     starfield(r, 700, 7);
     // A thin horizon line under the title.
     const int lineRow = rowOf(300) + 40;
+    // Below it a floor of cyan grid lines in perspective, fading into the
+    // distance: rows at even steps of depth, columns toward one vanishing point.
+    for (int y = lineRow + 2; y < H; ++y) {
+        const float below = float(y - lineRow) / float(H - lineRow);  // 0 at the horizon
+        const float depth = 1.0f / std::max(below, 0.02f);
+        const float rowLine = std::exp(-std::pow((depth - std::round(depth * 2) / 2) * 2 / depth * 40, 2.0f));
+        for (int x = 0; x < W; ++x) {
+            const float across = (x - W / 2.0f) / (W / 2.0f) * depth;
+            const float colLine =
+                std::exp(-std::pow((across - std::round(across * 3) / 3) * W / 6 / depth, 2.0f));
+            const float k = std::min(1.0f, rowLine + colLine) * clamp01(below * 2.5f);
+            r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, 0.8f * k);
+        }
+    }
     for (int x = 0; x < W; ++x) {
         const float k = std::exp(-std::pow((x - W / 2.0f) / 320.0f, 2.0f));
         r.blend(x, lineRow, {1.0f, 0.6f, 0.9f, 1}, k);
         r.blend(x, lineRow + 1, {1.0f, 0.6f, 0.9f, 1}, k * 0.5f);
     }
-    glowText(r, bold, "2468 fjolbar", 120, W / 2, rowOf(300) + 20, {1.0f, 0.95f, 1.0f, 1},
+    glowText(r, title, "2468 fjolbar", 124, W / 2, rowOf(300) + 20, {1.0f, 0.95f, 1.0f, 1},
              {0.9f, 0.3f, 0.9f, 0.7f}, 30, 2);
     CMask sub(W, H);
     book.drawCentred(sub, "a realtime production", 28, W / 2, lineRow + 48, 6);
@@ -124,34 +141,44 @@ CRaster jente(CFont &book)
         --size;
     book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 5), 3);
     r.paintMask(word, 0, 0, {1.0f, 0.9f, 0.8f, 0.9f});
-    // The scene's last seconds show this picture alone: a line in the
-    // sky closes the greetings.
-    const SScreenRect &line = kGreetingsClosing;
-    const char *closing = "and to everyone at the party";
+    // The scene's last seconds show this picture alone: three short lines
+    // over the figure's shoulder close the greetings, in the corner that no
+    // greeting passes.
+    const SScreenRect &box = kGreetingsClosing;
+    const char *const lines[] = {"and to", "everyone", "at the party"};
+    const int width = (box.x1 - box.x0) * W / 800, height = (box.y1 - box.y0) * H / 600;
     size = 40;
-    while (book.measure(closing, size, 1) > (line.x1 - line.x0) * W / 800)
-        --size;
-    glowText(r, book, closing, size, (line.x0 + line.x1) / 2 * W / 800, rowOf(line.y0),
-             {1.0f, 0.92f, 0.85f, 1}, {1.0f, 0.4f, 0.6f, 0.6f}, 10, 1);
+    for (bool fits = false; !fits && size > 8;) {
+        fits = 3 * size * 5 / 4 <= height;
+        for (const char *text : lines)
+            fits = fits && book.measure(text, size, 1) <= width;
+        size -= fits ? 0 : 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        glowText(r, book, lines[i], size, (box.x0 + box.x1) / 2 * W / 800,
+                 rowOf(box.y1) + size + i * size * 5 / 4, {1.0f, 0.92f, 0.85f, 1}, {1.0f, 0.4f, 0.6f, 0.6f},
+                 8, 1);
     return r;
 }
 
-// Laid translucently over the barrel corridor: dark green scanlines and a
-// vignette. Dark, so that mixed in at up to half strength it dims the cubes
-// rather than washing their faces to one grey; nothing in it runs across the
-// cubes as a pattern would (a grid there made them look transparent).
+// Laid translucently over the barrel corridor: light scanlines running from
+// rose at the top to aqua at the bottom, darker toward the corners. Light, so
+// that mixed in at up to half strength it lifts the fog like a monitor's
+// glare instead of dimming the cubes; nothing in it runs across the cubes as
+// a pattern would (a grid there made them look transparent).
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
+    const SColor rose = {1.0f, 0.62f, 0.78f, 1}, aqua = {0.55f, 0.95f, 0.95f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
-            const float vignette = clamp01(1.2f - std::sqrt(fx * fx + fy * fy) * 1.6f);
+            const float vignette = clamp01(1.25f - std::sqrt(fx * fx + fy * fy) * 1.1f);
             // Six painted rows are four stored ones: whole pixels on screen.
-            const float scan = 0.8f + 0.2f * std::sin(y * kPi / 3.0f);
+            // Faint: a cube's face under it stays one colour.
+            const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            const float g = (0.1f + 0.12f * n) * scan * vignette;
-            r.at(x, y) = {g * 0.3f, g, g * 0.4f, 1};
+            r.at(x, y) = scaled(mix(rose, aqua, float(y) / H), (0.62f + 0.05f * n) * scan * vignette);
         }
     return r;
 }
@@ -161,8 +188,8 @@ CRaster transparent()
     return CRaster(W, H, {0, 0, 0, 0});
 }
 
-// Over the corridor after its jump: opaque letterbox bars, a camera's
-// corner marks and a caption that says what is filmed.
+// Over the corridor after its jump: opaque letterbox bars, a camcorder's
+// corner marks, its camera number and the time code of the jump itself.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
@@ -180,7 +207,11 @@ CRaster klosserOverlay(CFont &mono)
     r.fillRect(W - m - len, H - bar - m - t, W - m, H - bar - m, mark);
     r.fillRect(W - m - t, H - bar - m - len, W - m, H - bar - m, mark);
     CMask caption(W, H);
-    mono.draw(caption, "HELIX OF 200 CUBES", 34, 60, H - bar / 2 + 12, 6);
+    const int jump = static_cast<int>(kBarrelsStart + kBarrelsJumpAt);
+    char timecode[32];
+    std::snprintf(timecode, sizeof timecode, "%02d:%02d:%02d:00", jump / 3600, jump / 60 % 60, jump % 60);
+    mono.draw(caption, "CAM 2", 34, 60, H - bar / 2 + 12, 6);
+    mono.draw(caption, timecode, 34, W - 60 - mono.measure(timecode, 34, 4), H - bar / 2 + 12, 4);
     mono.draw(caption, "REC", 34, W - 150, bar / 2 + 12, 4);
     r.paintMask(caption, 0, 0, {0.7f, 1.0f, 0.7f, 1});
     for (int y = -12; y <= 12; ++y)
@@ -190,22 +221,17 @@ CRaster klosserOverlay(CFont &mono)
     return r;
 }
 
-// Over the room finale's glow: a dark vignette and the title in a corner.
-CRaster tonnerOverlay(CFont &bold)
+// Over the room finale's glow: a dark vignette. The title is the screen's
+// on the wall; a second one in the corner would crowd the climax.
+CRaster tonnerOverlay()
 {
     CRaster r = transparent();
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
             const float d = std::sqrt(fx * fx * 1.2f + fy * fy);
-            r.at(x, y) = {0, 0, 0.02f, clamp01((d - 0.42f) * 2.2f)};
+            r.at(x, y) = {0, 0, 0.02f, clamp01((d - 0.42f) * 3.2f)};
         }
-    CMask title(W, H);
-    bold.draw(title, "2468 fjolbar", 40, W - 330, H - 50, 2);
-    CMask halo = title;
-    halo.blur(10);
-    r.paintMask(halo, 0, 0, {0.2f, 0.6f, 1.0f, 1}, 1.5f);
-    r.paintMask(title, 0, 0, {1, 1, 1, 1});
     return r;
 }
 
@@ -218,13 +244,13 @@ SPicture stored(const char *path, const CRaster &painted)
 
 std::vector<SPicture> makeScreens()
 {
-    CFont bold(kFontBold), book(kFontBook), mono(kFontMono);
+    CFont bold(kFontBold), book(kFontBook), mono(kFontMono), title(kFontTitle);
     std::vector<SPicture> out;
     out.push_back(stored(datafile::g_texLoading, loading(bold, book)));
-    out.push_back(stored(datafile::g_texLogo, logo(bold, book)));
+    out.push_back(stored(datafile::g_texLogo, logo(title, book)));
     out.push_back(stored(datafile::g_texJente, jente(book)));
     out.push_back(stored(datafile::g_texTunnelOverlay, tunnelOverlay()));
     out.push_back(stored(datafile::g_texKlosserOverlay, klosserOverlay(mono)));
-    out.push_back(stored(datafile::g_texTonnerOverlay, tonnerOverlay(bold)));
+    out.push_back(stored(datafile::g_texTonnerOverlay, tonnerOverlay()));
     return out;
 }

@@ -366,7 +366,7 @@ SObrMesh makeTunnel()
     const float kRadius = 1.2f, kDemoScale = 0.05f, kEye = 0.5f;
     const float kNear = -1.0f, kLogFrom = 0.35f, kFar = 11.6f;
     const float kAround = 2.0f;  // texture repeats around
-    const float kAlong = 1.0f;   // texture repeats along, per e-fold of the depth
+    const float kAlong = 0.4f;   // texture repeats along, per e-fold of the depth
     std::vector<float> depths;
     for (float d = kFar; d > kLogFrom * 1.001f; d /= 1.06f)
         depths.push_back(d);

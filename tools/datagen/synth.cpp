@@ -22,7 +22,7 @@ SStereo renderTrack()
     second.join();
     rhythm.absorb(harmony);
     // Echoes three eighths apart at the finale's tempo, where they are heard most.
-    pingPongDelay(rhythm, 1.5 * kGlowBeatSeconds);
+    pingPongDelay(rhythm, kEchoSeconds);
     reverberate(rhythm);
     return master(rhythm, levelCurve(rhythm.total));
 }

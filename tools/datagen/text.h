@@ -11,7 +11,9 @@ const char *const kFontDir = "/usr/share/fonts/truetype/dejavu";
 const char *const kFontBold = "DejaVuSans-Bold.ttf";
 const char *const kFontBook = "DejaVuSans.ttf";
 const char *const kFontMono = "DejaVuSansMono-Bold.ttf";
-const char *const kFonts[] = {kFontBold, kFontBook, kFontMono};
+// The demo's title: a serif with more character than the sans around it.
+const char *const kFontTitle = "DejaVuSerif-Bold.ttf";
+const char *const kFonts[] = {kFontBold, kFontBook, kFontMono, kFontTitle};
 
 std::string fontPath(const char *font);
 

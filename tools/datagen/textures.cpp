@@ -9,18 +9,19 @@
 
 namespace {
 
-// The glow's colour at distance rho of the disk: rings of magenta, violet
-// and cyan, fading out toward the rim.
+// The glow's colour at distance rho of the disk: rings of magenta and cyan,
+// fading out toward the rim. Each keeps one channel near zero, so the copies
+// the finale adds up saturate in colour rather than burn to white.
 SColor glowAt(float rho)
 {
-    const SColor stops[5] = {{1.0f, 0.15f, 0.7f, 1},
-                             {0.55f, 0.1f, 1.0f, 1},
-                             {0.1f, 0.65f, 1.0f, 1},
-                             {0.85f, 0.1f, 0.8f, 1},
-                             {0.4f, 0.1f, 0.9f, 1}};
+    const SColor stops[5] = {{1.0f, 0.0f, 0.6f, 1},
+                             {0.7f, 0.0f, 1.0f, 1},
+                             {0.0f, 0.75f, 1.0f, 1},
+                             {1.0f, 0.0f, 0.55f, 1},
+                             {0.0f, 0.6f, 0.9f, 1}};
     const float p = clamp01(rho / kBlankDiskRadius), f = p * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
-    const float brightness = 0.85f * std::pow(1.0f - p * p * p * p, 1.5f);
+    const float brightness = std::pow(1.0f - p * p * p * p, 1.5f);
     return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
 }
 
@@ -30,11 +31,12 @@ CRaster blank()
 {
     const int n = 256;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        {0.5f, 0.92f, 1.0f, 1},    // CubeFront
-        {0.5f, 0.3f, 0.95f, 1},    // CubeSide
-        {0.75f, 0.12f, 0.55f, 1},  // CubeInner
-        {0.2f, 0.35f, 0.95f, 1},   // CubeTop
-        {0.05f, 0.03f, 0.09f, 1},  // CubeBevel
+        // Hot fronts and light tops stand out from the green fog.
+        {1.0f, 0.55f, 0.2f, 1},    // CubeFront
+        {0.85f, 0.15f, 0.6f, 1},   // CubeSide
+        {0.3f, 0.02f, 0.28f, 1},   // CubeInner
+        {0.9f, 0.97f, 1.0f, 1},    // CubeTop
+        {0.12f, 0.04f, 0.16f, 1},  // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     return painted(n, n, [&](int x, int y) {
@@ -49,38 +51,37 @@ CRaster blank()
     });
 }
 
-// One repeat along the tunnel holds three bands on a deep violet ground: a
-// magenta ring, a ring of cyan panels and a ring of gold lights, each parted
-// from the next by the dark, with two thin lines running along them. The
-// tunnel shows a repeat over an e-fold of its radius on screen, down to a few
-// pixels at the far end, so nothing along it is finer than a tenth of a
-// repeat; across, everything is soft, as the far end shows it shrunk.
-// Sphere-mapped on the lumpy sphere the bands and lines bend into a flowing
-// neon swirl.
+// The tunnel's own palette, a warp tube: one repeat along it holds an amber
+// ring and a ring of orange panels on a teal and indigo ground, with soft
+// edges. The camera's swing sweeps the vanishing point across the screen
+// every frame, and a hard edge or a black gap between bands there flickers:
+// every change along it is a slow blend, at lightness close to its
+// neighbours'. Across, everything is soft, as the far end shows it shrunk.
 CRaster tunnel()
 {
     const int n = 256;
-    const SColor deep = {0.005f, 0.002f, 0.015f, 1}, violet = {0.06f, 0.02f, 0.12f, 1};
-    const SColor magenta = {1.0f, 0.25f, 0.9f, 1}, cyan = {0.15f, 0.9f, 1.0f, 1},
-                 gold = {1.0f, 0.7f, 0.15f, 1};
+    const SColor indigo = {0.03f, 0.03f, 0.14f, 1}, teal = {0.04f, 0.38f, 0.45f, 1};
+    const SColor amber = {1.0f, 0.62f, 0.15f, 1}, orange = {0.95f, 0.32f, 0.12f, 1},
+                 ice = {0.75f, 0.95f, 1.0f, 1};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
     // Distance from x to the nearest of `count` evenly spaced points in [0, 1).
     auto toNearest = [](float x, int count) {
         const float f = x * count - std::floor(x * count);
         return std::fmin(std::fabs(f - 0.5f), 1.0f - std::fabs(f - 0.5f)) / count;
     };
+    const float kPi = 3.14159265f;
     return painted(n, n, [&](int x, int y) {
         const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
         const float cloud = fractalNoise(u * 4.0f, v * 4.0f, 4, 3, 81);
-        SColor c = mix(deep, violet, clamp01(cloud * 1.4f - 0.2f));
-        c = mix(c, magenta, clamp01((0.11f - std::fabs(v - 0.17f)) / 0.08f));
-        const float panelRows = clamp01((0.14f - std::fabs(v - 0.5f)) / 0.04f);
-        const float seam = bump(toNearest(u + 0.125f, 4), 0.018f);
-        c = mix(c, scaled(cyan, 0.9f + 0.1f * bump(v - 0.5f, 0.06f)), 0.95f * panelRows * (1.0f - seam));
-        const float lights = bump(toNearest(u, 3) * 3.0f, 0.1f) * bump(v - 0.83f, 0.045f);
-        c = mix(c, gold, clamp01(lights + 0.5f * bump(v - 0.83f, 0.03f)));
-        // Thin lines along it: speed lines in the tunnel, the swirl's strands on the sphere.
-        return mix(c, {0.6f, 0.95f, 1.0f, 1}, 0.8f * bump(toNearest(u, 2), 0.012f));
+        SColor c = mix(indigo, teal, 0.5f + 0.35f * std::cos(2 * kPi * (v - 0.4f)) + 0.15f * (cloud - 0.5f));
+        c = mix(c, amber, clamp01(1.3f * bump(toNearest(v - 0.1f, 1), 0.08f)));
+        const float seam = bump(toNearest(u + 0.125f, 4), 0.03f);
+        c = mix(c, orange, clamp01(1.2f * bump(toNearest(v - 0.6f, 1), 0.09f)) * (1.0f - 0.5f * seam));
+        // Broad light and shade around it: contrast that the swing, which moves
+        // the picture across, barely changes from frame to frame.
+        c = scaled(c, 0.55f + 0.6f * (0.5f + 0.5f * std::cos(2 * kPi * 2.0f * u)));
+        // Two soft lines along it: speed lines in the tunnel.
+        return mix(c, ice, 0.35f * bump(toNearest(u, 2), 0.02f));
     });
 }
 
@@ -99,10 +100,11 @@ CRaster svarting()
         const float nz = std::sqrt(std::fmax(0.0f, 1 - d2));
         const float ry = 2 * nz * py;  // up component of the reflection
         SColor c;
+        // Bright enough that the lit chrome reads lighter than the swirl behind it.
         if (ry > 0)
-            c = mix({0.85f, 0.45f, 0.75f, 1}, {0.1f, 0.05f, 0.28f, 1}, std::pow(ry, 0.5f));
+            c = mix({1.0f, 0.6f, 0.85f, 1}, {0.35f, 0.3f, 0.85f, 1}, std::pow(ry, 0.5f));
         else
-            c = mix({0.3f, 0.12f, 0.25f, 1}, {0.02f, 0.01f, 0.04f, 1}, std::pow(-ry, 0.4f));
+            c = mix({0.6f, 0.3f, 0.45f, 1}, {0.12f, 0.08f, 0.2f, 1}, std::pow(-ry, 0.4f));
         c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
         const float hx = px - 0.35f, hy = py - 0.45f;
         c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
