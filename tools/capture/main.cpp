@@ -16,6 +16,7 @@
 #include "tools/capture/data_folder.h"
 #include "tools/capture/interrupt.h"
 #include "tools/capture/options.h"
+#include "tools/output/whole_file.h"
 
 namespace {
 // Built before settleDataFolder below uses it.
@@ -54,20 +55,6 @@ void silenceStandardOutput()
     }
 }
 }  // namespace
-
-// One line for what ended the capture early: memory, or the file system's words.
-std::string whatFailed(std::exception_ptr thrown)
-{
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const std::bad_alloc &) {
-        return "out of memory";
-    } catch (const std::exception &e) {
-        return e.what();
-    } catch (...) {
-        return "an unknown error";
-    }
-}
 
 int capture(int argc, char **argv)
 {

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -158,20 +157,6 @@ bool g_trackWritten = false;
 int g_trackError = 0;
 
 std::string g_trackThrown;
-
-// One line for what ended a step early: memory, or the file system's words.
-std::string whatFailed(std::exception_ptr thrown)
-{
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const std::bad_alloc &) {
-        return "out of memory";
-    } catch (const std::exception &e) {
-        return e.what();
-    } catch (...) {
-        return "an unknown error";
-    }
-}
 
 void makeTrack()
 {

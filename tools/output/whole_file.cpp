@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -64,6 +66,19 @@ std::string systemReason(int code)
 std::string describeFailure(const std::string &path, int code)
 {
     return path + ": " + systemReason(code);
+}
+
+std::string whatFailed(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc &) {
+        return "out of memory";
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
 }
 
 std::string folderOf(const std::string &path)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,10 @@ bool writeWholeFile(const std::string &path, const void *data, size_t size, std:
 std::string systemReason(int code);
 // "PATH: the system's words for errno `code`".
 std::string describeFailure(const std::string &path, int code);
+
+// One line for what an exception ended the work with: "out of memory" for
+// an allocation, else its own words.
+std::string whatFailed(std::exception_ptr thrown);
 
 // The folder that holds `path`: "." for a bare name.
 std::string folderOf(const std::string &path);
