@@ -21,13 +21,13 @@ void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
     const unsigned cuts = pinnedBeats(p.bar);
     for (int b = 0; b < p.beats; ++b) {
         if (onBeat(p.crashBeats, b))
-            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (onBeat(cuts, b) ? 1.7f : 1.0f));
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (onBeat(cuts, b) ? 2.5f : 1.0f));
         // Under a cut, a low boom too: the hit the picture changes on stands out.
         if (onBeat(cuts, b))
-            tom(m, c.at(b), quiet ? 0.5f : 0.7f, 46.0f, 0.0f);
+            tom(m, c.at(b), quiet ? 0.7f : 0.9f, 46.0f, 0.0f);
     }
     if (p.riserBeats > 0)
-        riser(m, c.at(0), c.at(p.riserBeats), 0.5f);
+        riser(m, c.at(0), c.at(p.riserBeats), 0.4f);
     if (p.fillBeat >= 0)
         for (int s = 0; s < 4; ++s)
             tom(m, c.at(p.fillBeat + s / 4.0), 0.45f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
@@ -154,6 +154,18 @@ std::vector<float> levelCurve(size_t samples)
         for (size_t i = start; i < end; ++i)
             level[i] = i - start < ramp ? from + (to - from) * float(i - start) / float(ramp) : to;
         from = to;
+    }
+    // A hush of 120 ms before each scene's first downbeat: its impact lands
+    // out of near silence instead of on top of the bed.
+    const size_t hush = size_t(0.12 * kSampleRate);
+    for (int bar = 1; bar < kBarCount; ++bar) {
+        if (sectionOfBar(bar) == sectionOfBar(bar - 1) || !onBeat(pinnedBeats(bar), 0))
+            continue;
+        const size_t at = sampleOf(bar), start = at > hush ? at - hush : 0;
+        for (size_t i = start; i < at; ++i) {
+            const size_t edge = std::min(i - start, at - i);
+            level[i] *= 1.0f - 0.8f * std::min(1.0f, float(edge) / float(ramp));
+        }
     }
     return level;
 }
