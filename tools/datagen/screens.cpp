@@ -220,7 +220,7 @@ CRaster tunnelOverlay()
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
             const float d = std::sqrt(fx * fx + fy * fy);
-            const float vignette = 0.05f + 0.95f * clamp01(1.25f - d * 2.0f);
+            const float vignette = 0.15f + 0.85f * clamp01(1.25f - d * 1.25f);
             // Six painted rows are four stored ones: whole pixels on screen.
             // Faint: a cube's face under it stays one colour.
             const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
