@@ -51,19 +51,24 @@ CRaster blank()
     });
 }
 
-// The tunnel as a lit service shaft: gunmetal panels with dark seams and a
-// lit bevel, a cold white light strip along it and a ring of red warning
-// lights across. Seams along the tube are crisp, as they only turn with the
-// spin; what runs across (rings, panel ends) is softer, since the swing
-// sweeps it over the screen every frame and a hard edge there strobes.
+// The tunnel as a lit service shaft: blue-steel panels with dark seams and a
+// lit bevel, cold pin lights, a white light strip along it and a ring of red
+// warning lights across. Seams along the tube are crisp, as they only turn
+// with the spin; what runs across (rings, panel ends) is softer, since the
+// swing sweeps it over the screen every frame and a hard edge there strobes.
+// The spheres' background reads this picture too, through sphere mapping,
+// which only reaches the middle (rho under about 0.49): the warm strip, lamps and
+// stencils keep to the edges, so the spheres float in cold steel and stars.
 CRaster tunnel()
 {
     const int n = 256;
-    const SColor steel = {0.16f, 0.18f, 0.24f, 1}, deep = {0.05f, 0.05f, 0.09f, 1};
+    const SColor steel = {0.13f, 0.19f, 0.32f, 1}, deep = {0.03f, 0.05f, 0.1f, 1},
+                 ice = {0.6f, 0.85f, 1.0f, 1};
     const SColor strip = {0.85f, 0.97f, 1.0f, 1}, halo = {0.2f, 0.65f, 1.0f, 1},
                  warning = {1.0f, 0.18f, 0.1f, 1}, amber = {1.0f, 0.65f, 0.15f, 1};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
-    // Distance from x to the nearest of `count` evenly spaced points in [0, 1).
+    // Distance from x to the nearest of `count` evenly spaced points in [0, 1),
+    // the first at 0.5 / count.
     auto toNearest = [](float x, int count) {
         const float f = x * count - std::floor(x * count);
         return std::fmin(std::fabs(f - 0.5f), 1.0f - std::fabs(f - 0.5f)) / count;
@@ -84,19 +89,31 @@ CRaster tunnel()
                 0.7f * clamp01(1.0f - std::fabs(seam - 2.5f)) * (fu < 0.5f ? 1.0f : 0.0f));
         // Panel ends across it: a soft dark groove.
         c = scaled(c, 1.0f - 0.75f * bump(toNearest(v, 2), 0.012f));
-        // Small stencil blocks on every other panel.
+        // Pin lights, one in some cells of a 16 x 16 grid.
+        const int cu = static_cast<int>(u * 16), cv = static_cast<int>(v * 16);
+        const uint32_t cell = static_cast<uint32_t>(cu * 16 + cv);
+        if (hash01(cell, 1, 17) < 0.5f) {
+            const float du = (u * 16 - cu - 0.2f - 0.6f * hash01(cell, 2, 17)) * n / 16,
+                        dv = (v * 16 - cv - 0.2f - 0.6f * hash01(cell, 3, 17)) * n / 16;
+            c = mix(c, ice, clamp01(1.2f * std::exp(-(du * du + dv * dv) / 2.0f)));
+        }
+        // Small stencil blocks on every other panel, outside the middle.
+        const float rho = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+        // Where the strip and the lamps may shine: they break off in segments
+        // where they pass nearest the middle.
+        const float outer = clamp01((rho - 0.49f) / 0.04f);
         const float bu = fu - 0.3f, bv = v * 2 - pv - 0.5f;
-        if ((pu + pv) % 2 == 0 && bu > 0 && bu < 0.25f && std::fabs(bv) < 0.06f)
+        if ((pu + pv) % 2 == 0 && rho > 0.47f && bu > 0 && bu < 0.25f && std::fabs(bv) < 0.06f)
             c = mix(c, amber, 0.8f * (static_cast<int>(bu * 24) % 2 == 0 ? 1.0f : 0.3f));
         // A light strip along it, once around per repeat, with a blue halo.
-        const float ds = toNearest(u - 0.5f / 6, 1) * n;
-        c = mix(c, halo, 0.6f * std::exp(-ds * ds / 60.0f));
-        c = mix(c, strip, clamp01(4.0f - ds));
+        const float ds = toNearest(u - 0.5f, 1) * n;
+        c = mix(c, halo, 0.6f * outer * std::exp(-ds * ds / 60.0f));
+        c = mix(c, strip, outer * clamp01(4.0f - ds));
         // Red warning lights in a ring, once per repeat along.
-        const float lu = toNearest(u, 12) * n, lv = toNearest(v - 0.25f, 1) * n;
+        const float lu = toNearest(u, 12) * n, lv = toNearest(v - 0.5f, 1) * n;
         const float lamp = std::exp(-(lu * lu + lv * lv) / 30.0f);
-        c = mix(c, warning, clamp01(0.5f * std::exp(-lv * lv / 60.0f) + 1.2f * lamp));
-        return mix(c, {1, 0.85f, 0.8f, 1}, clamp01(lamp * 1.5f - 0.8f));
+        c = mix(c, warning, outer * clamp01(0.5f * std::exp(-lv * lv / 60.0f) + 1.2f * lamp));
+        return mix(c, {1, 0.85f, 0.8f, 1}, outer * clamp01(lamp * 1.5f - 0.8f));
     });
 }
 
