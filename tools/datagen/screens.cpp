@@ -225,7 +225,7 @@ CRaster tunnelOverlay()
             // Faint: a cube's face under it stays one colour.
             const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.9f + 0.05f * n) * scan * vignette);
+            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.55f + 0.05f * n) * scan * vignette);
         }
     return r;
 }

@@ -31,12 +31,13 @@ CRaster blank()
 {
     const int n = 256;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Hot fronts and light tops stand out from the green fog.
-        {1.0f, 0.55f, 0.2f, 1},    // CubeFront
-        {0.85f, 0.15f, 0.6f, 1},   // CubeSide
-        {0.3f, 0.02f, 0.28f, 1},   // CubeInner
-        {0.9f, 0.97f, 1.0f, 1},    // CubeTop
-        {0.12f, 0.04f, 0.16f, 1},  // CubeBevel
+        // Hot fronts and light tops stand out from the green fog; lit
+        // bevels outline each block.
+        {1.0f, 0.55f, 0.2f, 1},   // CubeFront
+        {0.85f, 0.15f, 0.6f, 1},  // CubeSide
+        {0.3f, 0.02f, 0.28f, 1},  // CubeInner
+        {0.9f, 0.97f, 1.0f, 1},   // CubeTop
+        {1.0f, 0.85f, 0.55f, 1},  // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     return painted(n, n, [&](int x, int y) {
@@ -92,10 +93,10 @@ CRaster tunnel()
         // Pin lights, one in some cells of a 16 x 16 grid.
         const int cu = static_cast<int>(u * 16), cv = static_cast<int>(v * 16);
         const uint32_t cell = static_cast<uint32_t>(cu * 16 + cv);
-        if (hash01(cell, 1, 17) < 0.5f) {
+        if (hash01(cell, 1, 17) < 0.4f) {
             const float du = (u * 16 - cu - 0.2f - 0.6f * hash01(cell, 2, 17)) * n / 16,
                         dv = (v * 16 - cv - 0.2f - 0.6f * hash01(cell, 3, 17)) * n / 16;
-            c = mix(c, ice, clamp01(1.2f * std::exp(-(du * du + dv * dv) / 2.0f)));
+            c = mix(c, ice, clamp01(1.1f * std::exp(-(du * du + dv * dv) / 3.0f)));
         }
         // Small stencil blocks on every other panel, outside the middle.
         const float rho = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
