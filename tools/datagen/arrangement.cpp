@@ -155,7 +155,8 @@ std::vector<float> levelCurve(size_t samples)
             level[i] = i - start < ramp ? from + (to - from) * float(i - start) / float(ramp) : to;
         from = to;
     }
-    // A hush of 120 ms before each scene's first downbeat: its impact lands
+    // A hush of 120 ms before a section that opens on a cut (every scene, and
+    // the tunnel's second and third parts): its impact lands
     // out of near silence instead of on top of the bed.
     const size_t hush = size_t(0.12 * kSampleRate);
     for (int bar = 1; bar < kBarCount; ++bar) {
