@@ -19,11 +19,15 @@ void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
     // The cuts of the picture get the loudest crashes.
     const bool quiet = p.section == ESection::Intro || p.section == ESection::Greetings;
     const unsigned cuts = pinnedBeats(p.bar);
-    for (int b = 0; b < p.beats; ++b)
+    for (int b = 0; b < p.beats; ++b) {
         if (onBeat(p.crashBeats, b))
-            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (onBeat(cuts, b) ? 1.4f : 1.0f));
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (onBeat(cuts, b) ? 2.5f : 1.0f));
+        // Under a cut, a low boom too: the hit the picture changes on stands out.
+        if (onBeat(cuts, b))
+            tom(m, c.at(b), quiet ? 0.7f : 0.9f, 46.0f, 0.0f);
+    }
     if (p.riserBeats > 0)
-        riser(m, c.at(0), c.at(p.riserBeats), 0.5f);
+        riser(m, c.at(0), c.at(p.riserBeats), 0.4f);
     if (p.fillBeat >= 0)
         for (int s = 0; s < 4; ++s)
             tom(m, c.at(p.fillBeat + s / 4.0), 0.45f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
@@ -46,11 +50,11 @@ void playDrums(SMix &m, const SBarPlan &p, const SBarClock &c)
         tom(m, c.at(3.5), 0.4f, 70.0f, 0.4f);
     }
     for (int e = 0; p.hats && e < 2 * p.beats; ++e)
-        hat(m, c.at(e / 2.0), e % 2 ? 0.16f : 0.08f, 0.03f, 0.3f);
+        hat(m, c.at(e / 2.0), e % 2 ? 0.22f : 0.11f, 0.03f, 0.3f);
     for (int s = 0; p.hats16 && s < 4 * p.beats; ++s)
-        hat(m, c.at(s / 4.0), s % 4 == 2 ? 0.16f : 0.07f, 0.02f, s % 2 ? 0.35f : -0.2f);
+        hat(m, c.at(s / 4.0), s % 4 == 2 ? 0.22f : 0.1f, 0.02f, s % 2 ? 0.35f : -0.2f);
     for (int b = 0; p.openHats && b < p.beats; ++b)
-        hat(m, c.at(b + 0.5), 0.09f, 0.12f, -0.35f);
+        hat(m, c.at(b + 0.5), 0.13f, 0.12f, -0.35f);
     playAccents(m, p, c);
 }
 
@@ -150,6 +154,19 @@ std::vector<float> levelCurve(size_t samples)
         for (size_t i = start; i < end; ++i)
             level[i] = i - start < ramp ? from + (to - from) * float(i - start) / float(ramp) : to;
         from = to;
+    }
+    // A hush of 120 ms before a section that opens on a cut (every scene, and
+    // the tunnel's second and third parts): its impact lands
+    // out of near silence instead of on top of the bed.
+    const size_t hush = size_t(0.12 * kSampleRate);
+    for (int bar = 1; bar < kBarCount; ++bar) {
+        if (sectionOfBar(bar) == sectionOfBar(bar - 1) || !onBeat(pinnedBeats(bar), 0))
+            continue;
+        const size_t at = sampleOf(bar), start = at > hush ? at - hush : 0;
+        for (size_t i = start; i < at; ++i) {
+            const size_t edge = std::min(i - start, at - i);
+            level[i] *= 1.0f - 0.8f * std::min(1.0f, float(edge) / float(ramp));
+        }
     }
     return level;
 }

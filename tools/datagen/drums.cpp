@@ -115,8 +115,8 @@ void riser(SMix &m, double from, double to, float gain)
 {
     const long s0 = m.sampleAt(from);
     const long n = m.sampleAt(to) - s0;
-    // The last 60 ms close the sweep: the hit after it starts from silence.
-    const long close = long(0.06 * kSampleRate);
+    // The last 150 ms close the sweep: the hit after it lands in a hush.
+    const long close = long(0.15 * kSampleRate);
     CNoise noiseL(uint32_t(s0) + 23), noiseR(uint32_t(s0) + 29);
     CSvf bpL, bpR;
     for (long i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 // Delay, reverb and master.
 #include "tools/datagen/effects.h"
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -70,13 +71,19 @@ SStereo master(const SMix &m, const std::vector<float> &level)
     out.left.resize(m.total);
     out.right.resize(m.total);
     const float fadeFrom = float(kRoomFadeFrom), fadeLength = float(kTrackSeconds - 0.2 - kRoomFadeFrom);
-    float dcL = 0, dcR = 0, prevL = 0, prevR = 0;
+    float dcL = 0, dcR = 0, prevL = 0, prevR = 0, lowL = 0, lowR = 0;
     const float kDc = 1.0f - 2.0f * float(kPi) * 20.0f / kFs;
+    // A shelf lifting what lies above 500 Hz by 4 dB: without it the kick and
+    // bass outweigh everything the melody and drums say.
+    const float kLow = 1.0f - std::exp(-2.0f * float(kPi) * 500.0f / kFs), kLift = 0.58f;
     for (size_t i = 0; i < m.total; ++i) {
         const float t = float(i + kCodecDelay) / kFs;
         float fade = t > fadeFrom ? std::max(0.0f, 1.0f - (t - fadeFrom) / fadeLength) : 1.0f;
         fade *= fade * level[i];
-        const float l = m.dry.l[i] * fade, r = m.dry.r[i] * fade;
+        lowL += kLow * (m.dry.l[i] - lowL);
+        lowR += kLow * (m.dry.r[i] - lowR);
+        const float l = (m.dry.l[i] + kLift * (m.dry.l[i] - lowL)) * fade,
+                    r = (m.dry.r[i] + kLift * (m.dry.r[i] - lowR)) * fade;
         // One-pole DC blocker: the mix carries no offset.
         dcL = l - prevL + kDc * dcL;
         dcR = r - prevR + kDc * dcR;

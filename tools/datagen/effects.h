@@ -13,6 +13,6 @@
 void pingPongDelay(SMix &m, double echo);
 // A Schroeder reverb of the reverb bus into the dry bus, one thread a channel.
 void reverberate(SMix &m);
-// The dry bus times `level` (a gain per sample), faded out from the finale's
+// The dry bus, its highs lifted, times `level` (a gain per sample), faded out from the finale's
 // fade to the end of the track, with no DC offset.
 SStereo master(const SMix &m, const std::vector<float> &level);

@@ -84,20 +84,24 @@ struct SGreeting {
 std::vector<SPicture> makeLabels()
 {
     CFont bold(kFontBold), book(kFontBook);
-    const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", {0.3f, 0.6f, 1.0f, 0.9f}},
-                                {datafile::g_texByTrosk, "trosk", "music", {1.0f, 0.4f, 0.3f, 0.9f}},
-                                {datafile::g_texByPlimb, "plimb", "graphics", {0.3f, 1.0f, 0.5f, 0.9f}},
-                                {datafile::g_texByVarrik, "varrik", "models", {1.0f, 0.8f, 0.2f, 0.9f}},
-                                {datafile::g_texByDorsel, "dorsel", "design", {0.9f, 0.3f, 1.0f, 0.9f}}};
+    // The intro grid's two colours, in turn.
+    const SColor cyan = {0.2f, 0.85f, 1.0f, 0.9f}, magenta = {1.0f, 0.3f, 0.85f, 0.9f};
+    const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", cyan},
+                                {datafile::g_texByTrosk, "trosk", "music", magenta},
+                                {datafile::g_texByPlimb, "plimb", "graphics", cyan},
+                                {datafile::g_texByVarrik, "varrik", "models", magenta},
+                                {datafile::g_texByDorsel, "dorsel", "design", cyan}};
     // Painted at their size halfway through their three seconds (brimvale, the
     // narrowest, at its size near the end, so its name is not tiny); the rows kept
     // are those on screen for the whole time: brimvale loses its top 6 of 256
     // rows, ostinak up to 70 of 230 at the top, fjellbo 75 of 409 at the bottom.
+    // One warm glow for every name: the sunset's.
+    const SColor warm = {1.0f, 0.45f, 0.25f, 0.9f};
     const SGreeting greetings[4] = {
-        {datafile::g_texGreetBrimvale, "brimvale", {1.0f, 0.5f, 0.2f, 0.9f}, {256, 256, 16, 244, 256, 256}},
-        {datafile::g_texGreetOstinak, "ostinak", {0.3f, 0.8f, 1.0f, 0.9f}, {444, 192, 66, 184, 512, 256}},
-        {datafile::g_texGreetFjellbo, "fjellbo", {0.4f, 1.0f, 0.4f, 0.9f}, {562, 486, 24, 388, 512, 512}},
-        {datafile::g_texGreetKestral9, "kestral9", {1.0f, 0.3f, 0.7f, 0.9f}, {582, 256, 16, 240, 512, 256}}};
+        {datafile::g_texGreetBrimvale, "brimvale", warm, {256, 256, 16, 244, 256, 256}},
+        {datafile::g_texGreetOstinak, "ostinak", warm, {444, 192, 66, 184, 512, 256}},
+        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 24, 388, 512, 512}},
+        {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 16, 240, 512, 256}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));

@@ -1,7 +1,8 @@
-// The finale's room: deep violet panels flooded by cyan and magenta neon, a
-// blue floor, so the glow added over it reads as coloured light. Walls, floor and ceiling tile where the
-// room repeats them; neon lines are soft, since far walls and the grazing
-// floor are drawn shrunk without mipmaps.
+// The finale's room: near-black navy panels lined with thin cyan and magenta
+// neon, a dark blue floor, so the glow added over it reads as coloured light.
+// Walls, floor and ceiling tile where the room repeats them; neon lines keep a
+// soft edge, since far walls and the grazing floor are drawn shrunk without
+// mipmaps.
 #include <algorithm>
 #include <cmath>
 
@@ -34,27 +35,28 @@ float toLine(float p, float period)
     return std::fmin(f, period - f);
 }
 
-// One wall tile of n pixels, four dark panels with grooves between them; a
-// cyan tube in the horizontal groove, a magenta one at the tile's edge.
+// One wall tile of n pixels, four near-black navy panels with grooves
+// between them; a thin cyan tube in the horizontal groove, a magenta one at
+// the tile's edge. Dark, so the glow's magenta and cyan stand out against it.
 SColor wallAt(int x, int y, int n)
 {
     const float fx = static_cast<float>(x % n) + 0.5f, fy = static_cast<float>(y % n) + 0.5f;
     const float noise = fractalNoise(fx / n * 4, fy / n * 4, 4, 3, 91);
-    // Panels in turn deep magenta and deep blue, like a checkerboard.
+    // Panels in turn navy and blue-black, like a faint checkerboard.
     const float half = n / 2.0f;
-    const bool blue = (static_cast<int>(fx / half) + static_cast<int>(fy / half)) % 2 == 1;
-    SColor c = blue ? mix({0.02f, 0.05f, 0.4f, 1}, {0.04f, 0.14f, 0.62f, 1}, noise)
-                    : mix({0.32f, 0.01f, 0.3f, 1}, {0.56f, 0.03f, 0.48f, 1}, noise);
+    const bool navy = (static_cast<int>(fx / half) + static_cast<int>(fy / half)) % 2 == 1;
+    SColor c = navy ? mix({0.0f, 0.02f, 0.12f, 1}, {0.01f, 0.05f, 0.2f, 1}, noise)
+                    : mix({0.02f, 0.0f, 0.07f, 1}, {0.05f, 0.01f, 0.14f, 1}, noise);
     // Panels: a lit top-left bevel, a dark groove.
     const float gx = toLine(fx, half), gy = toLine(fy, half);
     const float groove = std::fmin(gx, gy);
     if (groove < 2.0f)
-        c = {0.02f, 0.005f, 0.06f, 1};
+        c = {0.0f, 0.0f, 0.03f, 1};
     else if (groove < 4.0f && (std::fmod(fx, half) < 4.0f || std::fmod(fy, half) < 4.0f))
-        c = lit(c, kViolet, 0.12f);
-    // Wide halos: the tubes flood the panels with their colour.
-    c = lit(c, kCyan, 0.9f * neon(toLine(fy + half, static_cast<float>(n)), 1.8f, 9.0f));
-    c = lit(c, kMagenta, 0.9f * neon(toLine(fx, static_cast<float>(n)), 1.8f, 9.0f));
+        c = lit(c, kViolet, 0.1f);
+    // Thin tubes with a short halo: lines of light, not a flood.
+    c = lit(c, kCyan, 1.0f * neon(toLine(fy + half, static_cast<float>(n)), 1.6f, 4.0f));
+    c = lit(c, kMagenta, 1.0f * neon(toLine(fx, static_cast<float>(n)), 1.6f, 4.0f));
     return c;
 }
 

@@ -108,6 +108,10 @@ void planTunnel(SBarPlan &p, int i)
     // the tube does not loop one phrase, and runs as loud as the spheres did.
     p.arp = c || (a && i >= 4);
     p.stabs = c;
+    // Each part adds a layer: toms and open hats with the lead, then the
+    // lead an octave up as well.
+    p.toms = p.openHats = !a;
+    p.leadDoubled = c;
     p.padBright = a ? 0.45f + 0.05f * float(i % 4) : 0.7f;
     p.levelDb = c ? -1.5f : -1.0f;
     if (!a)
@@ -185,7 +189,8 @@ void planGlow(SBarPlan &p, int i)
     p.snare = p.hats16 = p.openHats = p.claps = p.pad = p.bass = p.arp = true;
     p.bassStyle = EBassStyle::OffbeatEighths;
     p.padBright = 0.8f;
-    p.stabs = i >= 8;
+    // From the second half on (the 134.5 s cut), stabs and toms join.
+    p.stabs = p.toms = i >= 8;
     p.lead = kHook[kGlowLead[i]];
     p.leadDoubled = true;
     p.levelDb = 1.5f;

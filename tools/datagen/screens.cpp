@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/datafiles.h"
-#include "app/timeline.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -59,6 +58,32 @@ CRaster loading(CFont &bold, CFont &book)
     return r;
 }
 
+// Heavy text in 80s chrome: a pale sky above a bright line across its middle,
+// warm ground below, with a dark edge and a magenta glow around it.
+void chromeText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline)
+{
+    CMask mask(r.width, r.height);
+    font.drawCentred(mask, text, size, cx, baseline, 2);
+    CMask halo = mask, edge = mask;
+    halo.blur(30);
+    r.paintMask(halo, 0, 0, {0.9f, 0.2f, 0.8f, 0.7f}, 2.0f);
+    edge.blur(3);
+    r.paintMask(edge, 0, 0, {0.05f, 0.0f, 0.1f, 1}, 3.0f);
+    // Capitals and digits reach about 0.73 of the size above the baseline.
+    const float top = baseline - size * 0.73f;
+    for (int y = std::max(0, static_cast<int>(top) - 4); y < std::min(r.height, baseline + size / 4); ++y) {
+        const float f = clamp01((y - top) / (baseline - top));
+        SColor c;
+        if (f < 0.52f)
+            c = mix({0.55f, 0.75f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}, std::pow(f / 0.52f, 1.5f));
+        else
+            c = mix({0.35f, 0.1f, 0.35f, 1}, {1.0f, 0.7f, 0.35f, 1}, (f - 0.52f) / 0.48f);
+        for (int x = 0; x < r.width; ++x)
+            if (mask.at(x, y) > 0)
+                r.blend(x, y, c, clamp01(mask.at(x, y)));
+    }
+}
+
 // The title over a night sky and a neon grid running to the horizon.
 CRaster logo(CFont &title, CFont &book)
 {
@@ -75,6 +100,28 @@ CRaster logo(CFont &title, CFont &book)
     starfield(r, 700, 7);
     // A thin horizon line under the title.
     const int lineRow = rowOf(300) + 40;
+    // A striped sun setting behind the title: yellow at its top to magenta at
+    // the horizon, cut by dark bands that widen toward the bottom.
+    const int sunX = W / 2, sunR = 230;
+    for (int y = lineRow - sunR; y < lineRow; ++y) {
+        const float h = float(lineRow - y) / sunR;  // 1 at its top, 0 at the horizon
+        const float gap = h < 0.55f ? std::fmod(h * 14.0f, 1.0f) : 1.0f;
+        if (gap < 0.55f - h)
+            continue;
+        const SColor c = mix({1.0f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.3f, 1}, h);
+        for (int x = sunX - sunR; x <= sunX + sunR; ++x) {
+            const float dx = float(x - sunX), dy = float(lineRow - y);
+            r.blend(x, y, c, clamp01(sunR - std::sqrt(dx * dx + dy * dy)));
+        }
+    }
+    CMask sunGlow(W, H);
+    for (int y = std::max(0, lineRow - sunR - 60); y < lineRow; ++y)
+        for (int x = sunX - sunR - 60; x <= sunX + sunR + 60; ++x) {
+            const float dx = float(x - sunX), dy = float(lineRow - y);
+            sunGlow.at(x, y) =
+                0.35f * std::exp(-std::pow((std::sqrt(dx * dx + dy * dy) - sunR) / 40.0f, 2.0f));
+        }
+    r.paintMask(sunGlow, 0, 0, {1.0f, 0.3f, 0.6f, 1});
     // Below it a floor of cyan grid lines in perspective, fading into the
     // distance: rows at even steps of depth, columns toward one vanishing point.
     for (int y = lineRow + 2; y < H; ++y) {
@@ -94,8 +141,7 @@ CRaster logo(CFont &title, CFont &book)
         r.blend(x, lineRow, {1.0f, 0.6f, 0.9f, 1}, k);
         r.blend(x, lineRow + 1, {1.0f, 0.6f, 0.9f, 1}, k * 0.5f);
     }
-    glowText(r, title, "2468 fjolbar", 124, W / 2, rowOf(300) + 20, {1.0f, 0.95f, 1.0f, 1},
-             {0.9f, 0.3f, 0.9f, 0.7f}, 30, 2);
+    chromeText(r, title, "2468 fjolbar", 124, W / 2, rowOf(300) + 20);
     CMask sub(W, H);
     book.drawCentred(sub, "a realtime production", 28, W / 2, lineRow + 48, 6);
     r.paintMask(sub, 0, 0, {0.85f, 0.75f, 0.95f, 1});
@@ -161,24 +207,25 @@ CRaster jente(CFont &book)
     return r;
 }
 
-// Laid translucently over the barrel corridor: light scanlines running from
-// rose at the top to aqua at the bottom, darker toward the corners. Light, so
-// that mixed in at up to half strength it lifts the fog like a monitor's
-// glare instead of dimming the cubes; nothing in it runs across the cubes as
-// a pattern would (a grid there made them look transparent).
+// Laid translucently over the barrel corridor: a monitor's glare, emerald
+// in the middle that turns the fog a clearer green, falling off to near
+// black at the corners so the cubes in the middle stand out. Faint
+// scanlines; nothing in it runs across the cubes as a pattern would (a grid
+// there made them look transparent).
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
-    const SColor rose = {1.0f, 0.62f, 0.78f, 1}, aqua = {0.55f, 0.95f, 0.95f, 1};
+    const SColor mint = {0.4f, 1.0f, 0.55f, 1}, sea = {0.1f, 0.8f, 0.5f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
-            const float vignette = clamp01(1.25f - std::sqrt(fx * fx + fy * fy) * 1.1f);
+            const float d = std::sqrt(fx * fx + fy * fy);
+            const float vignette = 0.15f + 0.85f * clamp01(1.25f - d * 1.25f);
             // Six painted rows are four stored ones: whole pixels on screen.
             // Faint: a cube's face under it stays one colour.
             const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            r.at(x, y) = scaled(mix(rose, aqua, float(y) / H), (0.62f + 0.05f * n) * scan * vignette);
+            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.55f + 0.05f * n) * scan * vignette);
         }
     return r;
 }
@@ -189,7 +236,8 @@ CRaster transparent()
 }
 
 // Over the corridor after its jump: opaque letterbox bars, a camcorder's
-// corner marks, its camera number and the time code of the jump itself.
+// corner marks and its steady readouts (play mode, tape speed, battery,
+// camera number). No running clock: the overlay is one still picture.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
@@ -206,18 +254,24 @@ CRaster klosserOverlay(CFont &mono)
     r.fillRect(m, H - bar - m - len, m + t, H - bar - m, mark);
     r.fillRect(W - m - len, H - bar - m - t, W - m, H - bar - m, mark);
     r.fillRect(W - m - t, H - bar - m - len, W - m, H - bar - m, mark);
+    const SColor text = {0.7f, 1.0f, 0.7f, 1};
     CMask caption(W, H);
-    const int jump = static_cast<int>(kBarrelsStart + kBarrelsJumpAt);
-    char timecode[32];
-    std::snprintf(timecode, sizeof timecode, "%02d:%02d:%02d:00", jump / 3600, jump / 60 % 60, jump % 60);
-    mono.draw(caption, "CAM 2", 34, 60, H - bar / 2 + 12, 6);
-    mono.draw(caption, timecode, 34, W - 60 - mono.measure(timecode, 34, 4), H - bar / 2 + 12, 4);
-    mono.draw(caption, "REC", 34, W - 150, bar / 2 + 12, 4);
-    r.paintMask(caption, 0, 0, {0.7f, 1.0f, 0.7f, 1});
-    for (int y = -12; y <= 12; ++y)
-        for (int x = -12; x <= 12; ++x)
-            if (x * x + y * y <= 144)
-                r.blend(W - 180 + x, bar / 2 + y, {1, 0.1f, 0.1f, 1}, 1);
+    const int top = bar / 2 + 12, bottom = H - bar / 2 + 12;
+    mono.draw(caption, "PLAY", 34, 110, top, 4);
+    mono.draw(caption, "SP", 34, W - 60 - mono.measure("SP", 34, 4), bottom, 4);
+    mono.draw(caption, "CAM 2", 34, 60, bottom, 6);
+    r.paintMask(caption, 0, 0, text);
+    // The play sign before "PLAY": a triangle pointing right.
+    CMask play(W, H);
+    fillPolygon(play, {{60, float(bar / 2 - 14)}, {60, float(bar / 2 + 14)}, {88, float(bar / 2)}});
+    r.paintMask(play, 0, 0, text);
+    // A battery, three of four cells full, at the top right.
+    const int bx1 = W - 70, bx0 = bx1 - 90, by0 = bar / 2 - 16, by1 = bar / 2 + 16;
+    r.fillRect(bx0, by0, bx1, by1, text);
+    r.fillRect(bx0 + 4, by0 + 4, bx1 - 4, by1 - 4, {0, 0.02f, 0, 1});
+    r.fillRect(bx1, by0 + 9, bx1 + 8, by1 - 9, text);
+    for (int cell = 0; cell < 3; ++cell)
+        r.fillRect(bx0 + 8 + cell * 20, by0 + 8, bx0 + 24 + cell * 20, by1 - 8, text);
     return r;
 }
 
@@ -244,10 +298,10 @@ SPicture stored(const char *path, const CRaster &painted)
 
 std::vector<SPicture> makeScreens()
 {
-    CFont bold(kFontBold), book(kFontBook), mono(kFontMono), title(kFontTitle);
+    CFont bold(kFontBold), book(kFontBook), mono(kFontMono);
     std::vector<SPicture> out;
     out.push_back(stored(datafile::g_texLoading, loading(bold, book)));
-    out.push_back(stored(datafile::g_texLogo, logo(title, book)));
+    out.push_back(stored(datafile::g_texLogo, logo(bold, book)));
     out.push_back(stored(datafile::g_texJente, jente(book)));
     out.push_back(stored(datafile::g_texTunnelOverlay, tunnelOverlay()));
     out.push_back(stored(datafile::g_texKlosserOverlay, klosserOverlay(mono)));

@@ -11,9 +11,7 @@ const char *const kFontDir = "/usr/share/fonts/truetype/dejavu";
 const char *const kFontBold = "DejaVuSans-Bold.ttf";
 const char *const kFontBook = "DejaVuSans.ttf";
 const char *const kFontMono = "DejaVuSansMono-Bold.ttf";
-// The demo's title: a serif with more character than the sans around it.
-const char *const kFontTitle = "DejaVuSerif-Bold.ttf";
-const char *const kFonts[] = {kFontBold, kFontBook, kFontMono, kFontTitle};
+const char *const kFonts[] = {kFontBold, kFontBook, kFontMono};
 
 std::string fontPath(const char *font);
 

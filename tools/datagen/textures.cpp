@@ -31,12 +31,13 @@ CRaster blank()
 {
     const int n = 256;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Hot fronts and light tops stand out from the green fog.
-        {1.0f, 0.55f, 0.2f, 1},    // CubeFront
-        {0.85f, 0.15f, 0.6f, 1},   // CubeSide
-        {0.3f, 0.02f, 0.28f, 1},   // CubeInner
-        {0.9f, 0.97f, 1.0f, 1},    // CubeTop
-        {0.12f, 0.04f, 0.16f, 1},  // CubeBevel
+        // Hot fronts and light tops stand out from the green fog; lit
+        // bevels outline each block.
+        {1.0f, 0.55f, 0.2f, 1},   // CubeFront
+        {0.85f, 0.15f, 0.6f, 1},  // CubeSide
+        {0.3f, 0.02f, 0.28f, 1},  // CubeInner
+        {0.9f, 0.97f, 1.0f, 1},   // CubeTop
+        {1.0f, 0.85f, 0.55f, 1},  // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     return painted(n, n, [&](int x, int y) {
@@ -51,37 +52,69 @@ CRaster blank()
     });
 }
 
-// The tunnel's own palette, a warp tube: one repeat along it holds an amber
-// ring and a ring of orange panels on a teal and indigo ground, with soft
-// edges. The camera's swing sweeps the vanishing point across the screen
-// every frame, and a hard edge or a black gap between bands there flickers:
-// every change along it is a slow blend, at lightness close to its
-// neighbours'. Across, everything is soft, as the far end shows it shrunk.
+// The tunnel as a lit service shaft: blue-steel panels with dark seams and a
+// lit bevel, cold pin lights, a white light strip along it and a ring of red
+// warning lights across. Seams along the tube are crisp, as they only turn
+// with the spin; what runs across (rings, panel ends) is softer, since the
+// swing sweeps it over the screen every frame and a hard edge there strobes.
+// The spheres' background reads this picture too, through sphere mapping,
+// which only reaches the middle (rho under about 0.49): the warm strip, lamps and
+// stencils keep to the edges, so the spheres float in cold steel and stars.
 CRaster tunnel()
 {
     const int n = 256;
-    const SColor indigo = {0.03f, 0.03f, 0.14f, 1}, teal = {0.04f, 0.38f, 0.45f, 1};
-    const SColor amber = {1.0f, 0.62f, 0.15f, 1}, orange = {0.95f, 0.32f, 0.12f, 1},
-                 ice = {0.75f, 0.95f, 1.0f, 1};
+    const SColor steel = {0.13f, 0.19f, 0.32f, 1}, deep = {0.03f, 0.05f, 0.1f, 1},
+                 ice = {0.6f, 0.85f, 1.0f, 1};
+    const SColor strip = {0.85f, 0.97f, 1.0f, 1}, halo = {0.2f, 0.65f, 1.0f, 1},
+                 warning = {1.0f, 0.18f, 0.1f, 1}, amber = {1.0f, 0.65f, 0.15f, 1};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
-    // Distance from x to the nearest of `count` evenly spaced points in [0, 1).
+    // Distance from x to the nearest of `count` evenly spaced points in [0, 1),
+    // the first at 0.5 / count.
     auto toNearest = [](float x, int count) {
         const float f = x * count - std::floor(x * count);
         return std::fmin(std::fabs(f - 0.5f), 1.0f - std::fabs(f - 0.5f)) / count;
     };
-    const float kPi = 3.14159265f;
     return painted(n, n, [&](int x, int y) {
         const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
-        const float cloud = fractalNoise(u * 4.0f, v * 4.0f, 4, 3, 81);
-        SColor c = mix(indigo, teal, 0.5f + 0.35f * std::cos(2 * kPi * (v - 0.4f)) + 0.15f * (cloud - 0.5f));
-        c = mix(c, amber, clamp01(1.3f * bump(toNearest(v - 0.1f, 1), 0.08f)));
-        const float seam = bump(toNearest(u + 0.125f, 4), 0.03f);
-        c = mix(c, orange, clamp01(1.2f * bump(toNearest(v - 0.6f, 1), 0.09f)) * (1.0f - 0.5f * seam));
-        // Broad light and shade around it: contrast that the swing, which moves
-        // the picture across, barely changes from frame to frame.
-        c = scaled(c, 0.55f + 0.6f * (0.5f + 0.5f * std::cos(2 * kPi * 2.0f * u)));
-        // Two soft lines along it: speed lines in the tunnel.
-        return mix(c, ice, 0.35f * bump(toNearest(u, 2), 0.02f));
+        // Six panels around, two along; each a shade of its own.
+        const int pu = static_cast<int>(u * 6), pv = static_cast<int>(v * 2);
+        const float shade = 0.75f + 0.5f * hash01(static_cast<uint32_t>(pu), static_cast<uint32_t>(pv), 5);
+        const float grain = fractalNoise(u * 16.0f, v * 16.0f, 16, 3, 83);
+        const float fu = u * 6 - pu;
+        SColor c = scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(3.14159265f * fu)),
+                          shade * (0.85f + 0.3f * grain));
+        // Seams along the tube: a dark groove with a lit edge beside it.
+        const float seam = toNearest(u, 6) * n;
+        c = mix(c, deep, clamp01(2.0f - seam));
+        c = mix(c, {0.55f, 0.6f, 0.7f, 1},
+                0.7f * clamp01(1.0f - std::fabs(seam - 2.5f)) * (fu < 0.5f ? 1.0f : 0.0f));
+        // Panel ends across it: a soft dark groove.
+        c = scaled(c, 1.0f - 0.75f * bump(toNearest(v, 2), 0.012f));
+        // Pin lights, one in some cells of a 16 x 16 grid.
+        const int cu = static_cast<int>(u * 16), cv = static_cast<int>(v * 16);
+        const uint32_t cell = static_cast<uint32_t>(cu * 16 + cv);
+        if (hash01(cell, 1, 17) < 0.4f) {
+            const float du = (u * 16 - cu - 0.2f - 0.6f * hash01(cell, 2, 17)) * n / 16,
+                        dv = (v * 16 - cv - 0.2f - 0.6f * hash01(cell, 3, 17)) * n / 16;
+            c = mix(c, ice, clamp01(1.1f * std::exp(-(du * du + dv * dv) / 3.0f)));
+        }
+        // Small stencil blocks on every other panel, outside the middle.
+        const float rho = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+        // Where the strip and the lamps may shine: they break off in segments
+        // where they pass nearest the middle.
+        const float outer = clamp01((rho - 0.49f) / 0.04f);
+        const float bu = fu - 0.3f, bv = v * 2 - pv - 0.5f;
+        if ((pu + pv) % 2 == 0 && rho > 0.47f && bu > 0 && bu < 0.25f && std::fabs(bv) < 0.06f)
+            c = mix(c, amber, 0.8f * (static_cast<int>(bu * 24) % 2 == 0 ? 1.0f : 0.3f));
+        // A light strip along it, once around per repeat, with a blue halo.
+        const float ds = toNearest(u - 0.5f, 1) * n;
+        c = mix(c, halo, 0.6f * outer * std::exp(-ds * ds / 60.0f));
+        c = mix(c, strip, outer * clamp01(4.0f - ds));
+        // Red warning lights in a ring, once per repeat along.
+        const float lu = toNearest(u, 12) * n, lv = toNearest(v - 0.5f, 1) * n;
+        const float lamp = std::exp(-(lu * lu + lv * lv) / 30.0f);
+        c = mix(c, warning, outer * clamp01(0.5f * std::exp(-lv * lv / 60.0f) + 1.2f * lamp));
+        return mix(c, {1, 0.85f, 0.8f, 1}, outer * clamp01(lamp * 1.5f - 0.8f));
     });
 }
 
