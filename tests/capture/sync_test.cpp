@@ -25,8 +25,8 @@ const int kWidth = 160;
 const int kHeight = 120;
 const int kRate = 44100;
 
-// Flash times that land on a kick or a snare with nothing else building up
-// to it (fills, risers, rolls and crashes blur an onset).
+// Flash times that land on a drum hit with nothing building up to it (fills,
+// risers and rolls blur an onset; a crash with its kick is a clean one).
 std::vector<double> flashesOnDrumHits(size_t count)
 {
     std::ifstream file("data/flashpoints");
@@ -41,7 +41,7 @@ std::vector<double> flashesOnDrumHits(size_t count)
         const int inBar = at.beat;
         const bool drum = onBeat(bar.kickBeats, inBar) || (bar.snare && inBar % 2 == 1);
         const bool blurred =
-            bar.fillBeat >= 0 || bar.riserBeats > 0 || bar.snareRoll || onBeat(bar.crashBeats, inBar) ||
+            bar.fillBeat >= 0 || bar.riserBeats > 0 || bar.snareRoll ||
             (inBar == 0 && (before.fillBeat >= 0 || before.riserBeats > 0 || before.snareRoll));
         if (drum && !blurred)
             chosen.push_back(t);
