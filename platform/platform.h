@@ -10,7 +10,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include "fsound.h"
+#include "platform/windows/clock.h"
 // clang-format on
+// The demo's counter from the process's start, as on every other platform.
+#define QueryPerformanceCounter(count) layerQueryPerformanceCounter(count)
 #else
 #include "fsound.h"
 #include "win32.h"

@@ -11,6 +11,7 @@
 
 #include "platform/fsound.h"
 #include "platform/playout.h"
+#include "platform/windows/clock.h"
 #include "platform/windows/mp3.h"
 
 struct FSOUND_SAMPLE {
@@ -27,11 +28,10 @@ const int kBufferFrames = 1024;
 // How many buffers' position readings the device's lead is taken over (0.74 s).
 const int kLeads = 32;
 
+// The demo's own counter, from the process's start.
 int64_t counterNow()
 {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
+    return layerCounterNow();
 }
 
 int64_t counterFrequency()
