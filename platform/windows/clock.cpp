@@ -1,6 +1,8 @@
-// The counter from the process's start on Windows.
+// The counter from the process's start and the frames' latency on Windows.
 // Includes the system's headers only: the calls below are the system's own.
 #include "platform/windows/clock.h"
+
+#include "platform/playout.h"
 
 namespace {
 int64_t systemCounter()
@@ -10,11 +12,25 @@ int64_t systemCounter()
     return now.QuadPart;
 }
 
+int64_t systemFrequency()
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
+}
+
 // Taken on the first use, which the demo's static objects make before main.
 int64_t origin()
 {
     static const int64_t start = systemCounter();
     return start;
+}
+
+CFrameLatency &frames()
+{
+    // Never destroyed: the demo's static destructors may still draw.
+    static CFrameLatency *latency = new CFrameLatency(systemFrequency());
+    return *latency;
 }
 
 // The origin before main, whoever calls first.
@@ -31,5 +47,18 @@ BOOL layerQueryPerformanceCounter(LARGE_INTEGER *count)
     if (!count)
         return FALSE;
     count->QuadPart = layerCounterNow();
+    frames().read(count->QuadPart);
     return TRUE;
+}
+
+BOOL layerSwapBuffers(HDC dc)
+{
+    const BOOL done = SwapBuffers(dc);
+    frames().presented(layerCounterNow());
+    return done;
+}
+
+double layerFrameLatency()
+{
+    return frames().seconds();
 }

@@ -98,6 +98,8 @@ bool fillBuffer(SWaveOut &s, std::vector<int16_t> &buffer)
     const int64_t seen = std::min<int64_t>(s.leadAt, kLeads);
     const int64_t lead = *std::max_element(s.leads, s.leads + seen);
     const double ahead = static_cast<double>(s.written - (elapsed + lead));
+    // Heard when the picture of the same moment is seen.
+    s.playout.delay(layerFrameLatency());
     const SPlayoutBlock block = s.playout.next(now, ahead, kBufferFrames);
     if (block.position >= static_cast<double>(total))
         return false;
