@@ -18,7 +18,10 @@ void CPlayout::start(int64_t counter)
 
 void CPlayout::delay(double seconds)
 {
-    target_ = std::clamp(seconds, 0.0, kMaxDelaySeconds) * rate_;
+    const double target = std::clamp(seconds, 0.0, kMaxDelaySeconds) * rate_;
+    if (std::fabs(target - target_) < kDelayDeadband * rate_)
+        return;
+    target_ = target;
     // Nothing heard yet: no need to get there gradually.
     if (!flowing_)
         applied_ = target_;
@@ -31,6 +34,13 @@ double CPlayout::due(int64_t counter) const
 
 SPlayoutBlock CPlayout::next(int64_t counter, double aheadFrames, int frames)
 {
+    // Within the lead-in the delay jumps, and with it where the stream stands.
+    bool leap = false;
+    if (flowing_ && target_ != applied_ && position_ < kLeadInSeconds * rate_) {
+        position_ -= target_ - applied_;
+        applied_ = target_;
+        leap = true;
+    }
     const double due = this->due(counter) - applied_ + aheadFrames;
     bool resumed = !flowing_;
     bool refine = false;
@@ -70,7 +80,7 @@ SPlayoutBlock CPlayout::next(int64_t counter, double aheadFrames, int frames)
     // The delay moves within this block, as a slightly slower or faster step.
     const double slew = std::clamp(target_ - applied_, -kDelaySlew * frames, kDelaySlew * frames);
     applied_ += slew;
-    const SPlayoutBlock block = {position_, 1.0 - correction_ - slew / frames, resumed || refine};
+    const SPlayoutBlock block = {position_, 1.0 - correction_ - slew / frames, resumed || refine || leap};
     position_ += frames * block.step;
     return block;
 }

@@ -45,9 +45,15 @@ public:
     // (a frame slower than this is a stall, not a frame rate)...
     static constexpr double kMaxDelaySeconds = 0.2;
     // ...and moved towards it at most this fast, by playing slower or faster
-    // (1 %, 17 cents of pitch, for a few seconds), so that no jump is heard,
-    // yet a 25 fps renderer's 40 ms are reached in 4 s, before the first flash.
-    static constexpr double kDelaySlew = 0.01;
+    // (0.1 %, under 2 cents of pitch, 1 ms a second), so that neither a jump
+    // nor a change of pitch is heard...
+    static constexpr double kDelaySlew = 0.001;
+    // ...except in the track's first moments (a lead-in, if anything), where
+    // the first frames' delay takes effect at once.
+    static constexpr double kLeadInSeconds = 1.0;
+    // A frame time wanders by milliseconds from frame to frame on a busy
+    // machine: the delay follows only a change beyond this.
+    static constexpr double kDelayDeadband = 0.004;
 
     CPlayout(int64_t counterFrequency, int sampleRate);
 
@@ -63,7 +69,7 @@ public:
     // How often it resumed at the due frame since start.
     int resumes() const { return resumes_; }
     // Hold the track back by `seconds` (how long the picture takes to be
-    // seen), bounded; reached gradually once the track is heard.
+    // seen), bounded; reached gradually once past the lead-in.
     void delay(double seconds);
     // The delay in effect now, in seconds.
     double delayNow() const { return applied_ / rate_; }
