@@ -59,6 +59,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
         return TRUE;
     }
     count->QuadPart = layerRealCounter();
+    layer().frameLatency.read(count->QuadPart);
     return TRUE;
 }
 
@@ -66,6 +67,12 @@ int64_t layerRealCounter()
 {
     const int64_t origin = counterOrigin();
     return monotonicNow() - origin;
+}
+
+void layerFrameShown()
+{
+    if (!layerSettings().virtualClock)
+        layer().frameLatency.presented(layerRealCounter());
 }
 
 void layerCountFrame()

@@ -184,10 +184,12 @@ BOOL SwapBuffers(HDC dc)
         layerCountFrame();  // the run ends at the next message
     } else if (glContext().currentOn == windowHandle) {
         layerPresent(window->sdl, window->clientWidth, window->clientHeight);
+        layerFrameShown();
         layerCountFrame();
         layerFilterNextFrame();
     } else {
         SDL_GL_SwapWindow(window->sdl);
+        layerFrameShown();
         layerCountFrame();
     }
     return TRUE;

@@ -144,10 +144,13 @@ void layerSoundFill(int16_t *out, int frames, double aheadFrames)
     std::lock_guard<std::mutex> guard(state.lock);
     std::memset(out, 0, sizeof(int16_t) * kChannels * frames);
     const int64_t now = layerRealCounter();
+    const double pictureLatency = layer().frameLatency.seconds();
     for (SVoice &voice : state.voices) {
         if (!voice.playing)
             continue;
         const int64_t length = trackFrames(voice.sample);
+        // Heard when the picture of the same moment is seen.
+        voice.playout.delay(pictureLatency);
         const SPlayoutBlock block = voice.playout.next(now, aheadFrames, frames);
         playoutMix(voice.sample->frames.data(), length, kChannels, block, out, frames);
         // Over once its last frame has been handed out: the channel is free.

@@ -182,6 +182,8 @@ struct SLayer {
     uintptr_t lastSerial = 0;
     ATOM nextAtom = 0xC000;
     int cursorCounter = 0;  // Win32 keeps one per thread, whatever the windows
+    // How long the demo's frames take to be shown, which the sound waits for.
+    CFrameLatency frameLatency{1000000000};
     SLayerSession session;
 };
 SLayer &layer();
@@ -260,6 +262,9 @@ void layerSdlSoundClose();
 // when it does not decode.
 bool layerDecodeMp3(const char *path, int rate, std::vector<int16_t> &frames);
 
+// A frame was handed to the screen: how long it took since its clock
+// reading is measured (on the real clock only).
+void layerFrameShown();
 // One more frame presented: the virtual clock moves on.
 void layerCountFrame();
 // Applies the host's frame filter to the frame about to be drawn.

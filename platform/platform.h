@@ -10,7 +10,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include "fsound.h"
+#include "platform/windows/clock.h"
 // clang-format on
+// The demo's counter from the process's start, as on every other platform,
+// and its frames timed for the sound.
+#define QueryPerformanceCounter(count) layerQueryPerformanceCounter(count)
+#define SwapBuffers(dc) layerSwapBuffers(dc)
 #else
 #include "fsound.h"
 #include "win32.h"

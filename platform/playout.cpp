@@ -16,6 +16,17 @@ void CPlayout::start(int64_t counter)
     resumes_ = 0;
 }
 
+void CPlayout::delay(double seconds)
+{
+    const double target = std::clamp(seconds, 0.0, kMaxDelaySeconds) * rate_;
+    if (std::fabs(target - target_) < kDelayDeadband * rate_)
+        return;
+    target_ = target;
+    // Nothing heard yet: no need to get there gradually.
+    if (!flowing_)
+        applied_ = target_;
+}
+
 double CPlayout::due(int64_t counter) const
 {
     return static_cast<double>(counter - origin_) * rate_ / static_cast<double>(frequency_);
@@ -23,7 +34,14 @@ double CPlayout::due(int64_t counter) const
 
 SPlayoutBlock CPlayout::next(int64_t counter, double aheadFrames, int frames)
 {
-    const double due = this->due(counter) + aheadFrames;
+    // Within the lead-in the delay jumps, and with it where the stream stands.
+    bool leap = false;
+    if (flowing_ && target_ != applied_ && position_ < kLeadInSeconds * rate_) {
+        position_ -= target_ - applied_;
+        applied_ = target_;
+        leap = true;
+    }
+    const double due = this->due(counter) - applied_ + aheadFrames;
     bool resumed = !flowing_;
     bool refine = false;
     if (flowing_) {
@@ -59,9 +77,37 @@ SPlayoutBlock CPlayout::next(int64_t counter, double aheadFrames, int frames)
         refined_ = false;
         flowing_ = true;
     }
-    const SPlayoutBlock block = {position_, 1.0 - correction_, resumed || refine};
+    // The delay moves within this block, as a slightly slower or faster step.
+    const double slew = std::clamp(target_ - applied_, -kDelaySlew * frames, kDelaySlew * frames);
+    applied_ += slew;
+    const SPlayoutBlock block = {position_, 1.0 - correction_ - slew / frames, resumed || refine || leap};
     position_ += frames * block.step;
     return block;
+}
+
+void CFrameLatency::read(int64_t counter)
+{
+    if (reading_)
+        return;
+    reading_ = true;
+    readAt_ = counter;
+}
+
+void CFrameLatency::presented(int64_t counter)
+{
+    if (!reading_)
+        return;
+    reading_ = false;
+    const double seconds = static_cast<double>(counter - readAt_) / static_cast<double>(frequency_);
+    if (seconds < 0.0 || seconds > kMaxSeconds)
+        return;
+    samples_[next_] = seconds;
+    next_ = (next_ + 1) % kFrames;
+    count_ = std::min(count_ + 1, kFrames);
+    double sorted[kFrames];
+    std::copy(samples_, samples_ + count_, sorted);
+    std::nth_element(sorted, sorted + count_ / 2, sorted + count_);
+    median_.store(sorted[count_ / 2], std::memory_order_relaxed);
 }
 
 namespace {

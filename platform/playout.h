@@ -6,6 +6,7 @@
 // layer (no OS or library calls here).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // One block of output: the track frame under its first output frame, and how
@@ -40,6 +41,19 @@ public:
     static constexpr double kSettleSeconds = 2.0;
     // Readings kept for the median: a second of blocks of 8 ms or more.
     static constexpr int kHistory = 128;
+    // The picture's delay that the track is held back by: at most this much
+    // (a frame slower than this is a stall, not a frame rate)...
+    static constexpr double kMaxDelaySeconds = 0.2;
+    // ...and moved towards it at most this fast, by playing slower or faster
+    // (0.1 %, under 2 cents of pitch, 1 ms a second), so that neither a jump
+    // nor a change of pitch is heard...
+    static constexpr double kDelaySlew = 0.001;
+    // ...except in the track's first moments (a lead-in, if anything), where
+    // the first frames' delay takes effect at once.
+    static constexpr double kLeadInSeconds = 1.0;
+    // A frame time wanders by milliseconds from frame to frame on a busy
+    // machine: the delay follows only a change beyond this.
+    static constexpr double kDelayDeadband = 0.004;
 
     CPlayout(int64_t counterFrequency, int sampleRate);
 
@@ -54,6 +68,11 @@ public:
     SPlayoutBlock next(int64_t counter, double aheadFrames, int frames);
     // How often it resumed at the due frame since start.
     int resumes() const { return resumes_; }
+    // Hold the track back by `seconds` (how long the picture takes to be
+    // seen), bounded; reached gradually once past the lead-in.
+    void delay(double seconds);
+    // The delay in effect now, in seconds.
+    double delayNow() const { return applied_ / rate_; }
 
 private:
     int64_t frequency_;
@@ -69,6 +88,38 @@ private:
     int errorCount_ = 0;
     int errorNext_ = 0;
     int resumes_ = 0;
+    double target_ = 0.0;   // the delay asked for, frames
+    double applied_ = 0.0;  // the delay in effect, frames
+};
+
+// How long the demo's frames take from its clock reading to being shown: the
+// first counter reading after a presented frame is that frame's time (the
+// demo reads the clock first and draws from it), and the counter right after
+// the frame is presented ends it. The median of the last frames stands, so a
+// single slow frame moves nothing. Called by the drawing thread; the median
+// is read by the sound's thread.
+class CFrameLatency {
+public:
+    static constexpr int kFrames = 31;
+    // A frame longer than this (loading, a debugger) says nothing of the rate.
+    static constexpr double kMaxSeconds = 1.0;
+
+    explicit CFrameLatency(int64_t counterFrequency) : frequency_(counterFrequency) {}
+    // The demo read the clock.
+    void read(int64_t counter);
+    // A frame was presented.
+    void presented(int64_t counter);
+    // The median in seconds, 0 before any frame.
+    double seconds() const { return median_.load(std::memory_order_relaxed); }
+
+private:
+    int64_t frequency_;
+    bool reading_ = false;
+    int64_t readAt_ = 0;
+    double samples_[kFrames] = {};
+    int count_ = 0;
+    int next_ = 0;
+    std::atomic<double> median_{0.0};
 };
 
 // Fills `frames` interleaved output frames of `channels` from a block of an

@@ -11,6 +11,7 @@
 
 #include "platform/fsound.h"
 #include "platform/playout.h"
+#include "platform/windows/clock.h"
 #include "platform/windows/mp3.h"
 
 struct FSOUND_SAMPLE {
@@ -27,11 +28,10 @@ const int kBufferFrames = 1024;
 // How many buffers' position readings the device's lead is taken over (0.74 s).
 const int kLeads = 32;
 
+// The demo's own counter, from the process's start.
 int64_t counterNow()
 {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
+    return layerCounterNow();
 }
 
 int64_t counterFrequency()
@@ -98,6 +98,8 @@ bool fillBuffer(SWaveOut &s, std::vector<int16_t> &buffer)
     const int64_t seen = std::min<int64_t>(s.leadAt, kLeads);
     const int64_t lead = *std::max_element(s.leads, s.leads + seen);
     const double ahead = static_cast<double>(s.written - (elapsed + lead));
+    // Heard when the picture of the same moment is seen.
+    s.playout.delay(layerFrameLatency());
     const SPlayoutBlock block = s.playout.next(now, ahead, kBufferFrames);
     if (block.position >= static_cast<double>(total))
         return false;

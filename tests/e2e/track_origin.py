@@ -2,7 +2,9 @@
 """When the track's first sample was due, as a sound recording shows it.
 
 The recording (wall-clock timestamps, as ffmpeg's PulseAudio input with
--copyts stamps them) is cut into 1-s windows; each is looked for in the
+-copyts stamps them) is cut into windows of a quarter second (the layer plays
+the track up to a few tenths of a percent fast or slow while it follows the
+card or the picture, which over a whole second no longer matches); each is looked for in the
 decoded track within 3 s of where GUESS (a wall-clock time of the track's
 first sample) puts it. Prints the median of the origins that the windows
 found there give, and how many windows were found of how many; fails when
@@ -20,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import analyse  # noqa: E402
 
 SEARCH = 3 * analyse.RATE
+WINDOW = analyse.RATE // 4
 GOOD_MATCH = 0.9  # the track itself matches near 1; its repeats elsewhere reach 0.87
 
 
@@ -30,13 +33,13 @@ def main():
     clock = analyse.sound_clock(recording, len(recorded))
     rate = analyse.RATE
     origins, windows = [], 0
-    for at in range(rate // 2, len(recorded) - rate, rate):
+    for at in range(rate // 2, len(recorded) - WINDOW, WINDOW):
         windows += 1
-        window = recorded[at:at + rate]
+        window = recorded[at:at + WINDOW]
         expected = int(round((clock[at] - guess) * rate))
         lo = max(0, expected - SEARCH)
-        hi = min(len(track), expected + rate + SEARCH)
-        if np.sum(window ** 2) < 1e-4 or hi - lo < rate:
+        hi = min(len(track), expected + WINDOW + SEARCH)
+        if np.sum(window ** 2) < 1e-4 or hi - lo < WINDOW:
             continue
         corr = analyse.normalised_xcorr(window, track[lo:hi])
         k = int(np.argmax(corr))

@@ -100,6 +100,121 @@ TEST(Playout, EveryBlockIsHeardWhenItsFramesAreDue)
     }
 }
 
+// A renderer whose frames each take `frameSeconds` from the clock reading to
+// being presented, then `slowerSeconds` from `slowerAt` on; one frame at
+// `stallAt` takes `stallSeconds`.
+struct SRendererCase {
+    const char *name;
+    double frameSeconds;
+    double slowerAt;
+    double slowerSeconds;
+    double stallAt;
+    double stallSeconds;
+    double settleSeconds;  // after the start or the change
+    double jitterSeconds;  // every other frame this much longer, the others shorter
+};
+
+struct SSeenRun {
+    double worstMs = 0.0;  // |heard - when its picture is seen|, once settled
+    double worstStepOff = 0.0;
+    double worstJumpMs = 0.0;  // between one block's offset and the next's, past the lead-in
+    int delayMoves = 0;        // blocks the delay moved in, once settled
+    int resumes = 0;
+};
+
+// An exact card fed as above while the renderer draws: each block's delay is
+// the renderer's measured one. The picture for time t is seen at t plus the
+// frame's time from its reading to its presentation.
+SSeenRun simulateSeen(const SRendererCase &c, double seconds)
+{
+    const int64_t startCounter = 7 * kFrequency;
+    auto counterAt = [&](double t) { return startCounter + std::llround(t * kFrequency); };
+    auto usualAt = [&](double t) {
+        return c.slowerAt >= 0.0 && t >= c.slowerAt ? c.slowerSeconds : c.frameSeconds;
+    };
+    auto frameAt = [&](double t) {
+        return c.stallAt >= 0.0 && t >= c.stallAt && t < c.stallAt + c.stallSeconds ? c.stallSeconds
+                                                                                    : usualAt(t);
+    };
+    CPlayout playout(kFrequency, kRate);
+    CFrameLatency latency(kFrequency);
+    playout.start(startCounter);
+    SSeenRun run;
+    double written = 0.0;
+    double frameRead = 0.0;
+    int frame = 0;
+    double lastOffset = 0.0;
+    bool first = true;
+    for (double t = 0.0; t < seconds; t += static_cast<double>(kBlock) / kRate) {
+        while (frameRead + frameAt(frameRead) <= t) {
+            const double took = frameAt(frameRead) + (++frame % 2 ? c.jitterSeconds : -c.jitterSeconds);
+            latency.read(counterAt(frameRead));
+            latency.read(counterAt(frameRead + took / 2));  // later readings of the same frame
+            latency.presented(counterAt(frameRead + took));
+            frameRead += took;
+        }
+        while (written - t * kRate < kQueueSeconds * kRate) {
+            playout.delay(latency.seconds());
+            const double ahead = (written - t * kRate) + kDeviceSeconds * kRate;
+            const double delayWas = playout.delayNow();
+            const SPlayoutBlock block = playout.next(counterAt(t), ahead, kBlock);
+            const double heard = written / kRate + kDeviceSeconds;
+            const double offset = heard - block.position / kRate;
+            const double sinceChange = c.slowerAt >= 0.0 && heard >= c.slowerAt ? heard - c.slowerAt : heard;
+            const double seen = std::min(usualAt(heard), CPlayout::kMaxDelaySeconds);
+            if (sinceChange >= c.settleSeconds) {
+                run.worstMs = std::max(run.worstMs, std::fabs(offset - seen) * 1000.0);
+                run.delayMoves += playout.delayNow() != delayWas ? 1 : 0;
+            }
+            if (!first && block.position >= CPlayout::kLeadInSeconds * kRate)
+                run.worstJumpMs = std::max(run.worstJumpMs, std::fabs(offset - lastOffset) * 1000.0);
+            first = false;
+            lastOffset = offset;
+            run.worstStepOff = std::max(run.worstStepOff, std::fabs(block.step - 1.0));
+            written += kBlock;
+        }
+    }
+    run.resumes = playout.resumes();
+    return run;
+}
+
+TEST(Playout, SoundIsHeardWhenItsPictureIsSeen)
+{
+    const SRendererCase cases[] = {
+        // In place within the track's lead-in, then moved gradually.
+        {"60 frames a second", 1.0 / 60, -1.0, 0.0, -1.0, 0.0, 1.0, 0.0},
+        {"25 frames a second", 0.04, -1.0, 0.0, -1.0, 0.0, 1.0, 0.0},
+        {"from 60 down to 20 frames a second", 1.0 / 60, 40.0, 0.05, -1.0, 0.0, 36.0, 0.0},
+        {"from 20 up to 60 frames a second", 0.05, 40.0, 1.0 / 60, -1.0, 0.0, 36.0, 0.0},
+        // One frame of 0.6 s changes nothing: the median of the last frames stands.
+        {"25 frames a second, one long frame", 0.04, -1.0, 0.0, 50.0, 0.6, 1.0, 0.0},
+        {"25 frames a second, a long first frame", 0.04, -1.0, 0.0, 0.0, 0.3, 1.0, 0.0},
+        {"25 frames a second, jittery", 0.04, -1.0, 0.0, -1.0, 0.0, 1.0, 0.0015},
+        {"3 frames a second", 1.0 / 3, -1.0, 0.0, -1.0, 0.0, 1.0, 0.0},
+    };
+    for (const SRendererCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SSeenRun run = simulateSeen(c, 90.0);
+        EXPECT_LE(run.worstMs, 2.0 + c.jitterSeconds * 1000.0);
+        EXPECT_EQ(run.delayMoves, 0);  // settled, whatever the frames' jitter
+        EXPECT_EQ(run.resumes, 0);     // no jump is heard
+        EXPECT_LE(run.worstJumpMs, 1.0);
+        EXPECT_LE(run.worstStepOff, CPlayout::kMaxCorrection + CPlayout::kDelaySlew + 1e-12);
+    }
+}
+
+TEST(Playout, DelayBeforeTheTrackIsHeardTakesEffectAtOnce)
+{
+    CPlayout playout(kFrequency, kRate);
+    playout.start(0);
+    playout.delay(0.04);
+    const SPlayoutBlock first = playout.next(0, 0.05 * kRate, kBlock);
+    EXPECT_NEAR(first.position, 0.01 * kRate, 1e-6);
+    EXPECT_DOUBLE_EQ(first.step, 1.0);
+    playout.delay(-1.0);  // nonsense is bounded
+    EXPECT_GE(playout.next(kBlock * kFrequency / kRate, 0.05 * kRate, kBlock).step, 1.0);
+}
+
 TEST(Playout, FirstBlockStartsWhereTheCounterWillBeWhenItIsHeard)
 {
     CPlayout playout(kFrequency, kRate);
