@@ -193,7 +193,7 @@ ALSA
     times="$times$(awk -v a="$(cat "$work/wine-$t.at")" 'BEGIN {
       for (k = int((a - 0.5) * 60); k <= (a + 3) * 60 + 1; k++) if (k >= 0) printf ",%.3f", k / 60 }')"
   done
-  (cd "$build" && timeout -k 5 300 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
+  (cd "$build" && timeout -k 5 600 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
     fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
   "$here/pictures.sh" best "$work" "${middles[@]}" || fail "no Linux frames to compare with"
   # The best frames again, with the textures and then the meshes missing.
