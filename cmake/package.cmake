@@ -35,7 +35,7 @@ else()
     sudo apt-get install libsdl2-2.0-0 libmpg123-0 libpulse0 libasound2 \\
       libjpeg62-turbo libx11-6 libgl1 libglu1-mesa libgl1-mesa-dri")
   set(FJOLBAR_RELEASE_NOTICES
-"  The libraries it uses are the system's own; none is built into it.")
+"  The libraries it uses are the system's own, loaded from it as it starts.")
 endif()
 
 # README.txt, LICENSE.txt and the notices, made by the build (the third
