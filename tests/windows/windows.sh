@@ -182,18 +182,11 @@ ALSA
   [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
   wine_session_end
 
-  # Every Linux frame (the capture's 1/60 s) from 0.5 s before each
-  # screenshot to 3 s after: coarser steps let a fast scene (the spinning
-  # spike ball) fall between two of them. After: a scene that keeps its own
-  # clock adds its first frame's length to it (the tunnel's spin and scroll),
-  # so where Wine's frames are long, as on a loaded machine, its picture runs
-  # that much ahead of the demo time.
-  times=""
-  for t in "${middles[@]}"; do
-    times="$times$(awk -v a="$(cat "$work/wine-$t.at")" 'BEGIN {
-      for (k = int((a - 0.5) * 60); k <= (a + 3) * 60 + 1; k++) if (k >= 0) printf ",%.3f", k / 60 }')"
-  done
-  (cd "$build" && timeout -k 5 600 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
+  # Every Linux frame (the capture's 1/60 s) around each screenshot:
+  # coarser steps let a fast scene (the spinning spike ball) fall between two
+  # of them.
+  times=$("$here/pictures.sh" times "$work" "${middles[@]}")
+  (cd "$build" && timeout -k 5 600 ./fjolbar-capture --at "$times" --out "$work/linux" >"$work/capture.log" 2>&1) ||
     fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
   "$here/pictures.sh" best "$work" "${middles[@]}" || fail "no Linux frames to compare with"
   # The best frames again, with the textures and then the meshes missing.
