@@ -69,6 +69,10 @@ ExternalProject_Add(libjpeg_turbo
   LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON
   DOWNLOAD_EXTRACT_TIMESTAMP ON)
 
+# Its licence texts ship with the program (cmake/package.cmake).
+ExternalProject_Get_Property(libjpeg_turbo SOURCE_DIR)
+set(libjpeg_source_dir ${SOURCE_DIR})
+
 file(MAKE_DIRECTORY ${libjpeg_prefix}/include)
 add_library(fjolbar_libjpeg STATIC IMPORTED GLOBAL)
 set_target_properties(fjolbar_libjpeg PROPERTIES IMPORTED_LOCATION ${libjpeg_library}

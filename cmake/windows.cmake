@@ -31,9 +31,10 @@ foreach(dir app window timer image mesh music draw scenes)
   add_subdirectory(${dir})
 endforeach()
 
-# The C runtime calls the demo's own WinMain; the resource gives the version.
+# The C runtime calls the demo's own WinMain; the resource gives the version;
+# data_folder.cpp finds the data set beside the program.
 configure_file(platform/windows/fjolbar.rc.in fjolbar.rc @ONLY)
-add_executable(fjolbar WIN32 ${CMAKE_BINARY_DIR}/fjolbar.rc)
+add_executable(fjolbar WIN32 ${CMAKE_BINARY_DIR}/fjolbar.rc platform/windows/data_folder.cpp)
 target_link_libraries(fjolbar PRIVATE fjolbar_demo)
 # The C runtime's own library is searched last: take WinMain from ours first.
 target_link_options(fjolbar PRIVATE -Wl,--undefined=WinMain)

@@ -114,33 +114,44 @@ Frames withoutSilentFrames(const Frames &f)
     return out;
 }
 
-// The loudness of each 10 ms of a stereo stream (RMS of L + R).
-std::vector<double> envelope(const Frames &f)
+const size_t kBlock = 441;  // 10 ms
+// The track's loudness is taken at every 1/kFine of a block: placed in whole
+// blocks, a drum hit could fall between two places and the best of them
+// look like another passage.
+const size_t kFine = 10;
+
+// The loudness of 10 ms windows of a stereo stream (RMS of L + R), one
+// starting every 1/`perBlock` of 10 ms.
+std::vector<double> envelope(const Frames &f, size_t perBlock)
 {
-    const size_t step = 441;
     std::vector<double> out;
-    for (size_t k = 0; (k + 1) * step <= frameCount(f); ++k) {
+    for (size_t k = 0;; ++k) {
+        const size_t start = k * kBlock / perBlock;
+        if (start + kBlock > frameCount(f))
+            break;
         double sum = 0;
-        for (size_t i = k * step; i < (k + 1) * step; ++i) {
+        for (size_t i = start; i < start + kBlock; ++i) {
             const double x = f[2 * i] + f[2 * i + 1];
             sum += x * x;
         }
-        out.push_back(std::sqrt(sum / step));
+        out.push_back(std::sqrt(sum / kBlock));
     }
     return out;
 }
 
-// Where the loudness of got[from, from + n) stands best in `track` between
-// `lo` and `hi`, and how well (correlation).
+// Where the loudness of got[from, from + n) (whole blocks) stands best in
+// `track` (kFine places a block) between places `lo` and `hi`, and how well
+// (correlation).
 long placeIn(const std::vector<double> &got, size_t from, size_t n, const std::vector<double> &track, long lo,
              long hi, double &best)
 {
     best = -2;
     long at = lo;
-    for (long k = std::max(0L, lo); k <= std::min(hi, static_cast<long>(track.size() - n)); ++k) {
+    const long last = static_cast<long>(track.size()) - static_cast<long>((n - 1) * kFine) - 1;
+    for (long k = std::max(0L, lo); k <= std::min(hi, last); ++k) {
         double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
         for (size_t i = 0; i < n; ++i) {
-            const double x = got[from + i], y = track[k + i];
+            const double x = got[from + i], y = track[k + i * kFine];
             sa += x, sb += y, saa += x * x, sbb += y * y, sab += x * y;
         }
         const double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
@@ -162,21 +173,22 @@ int checkCapture(const char *decodeRaw, const char *captureRaw, double until)
     // What must hold whatever the device's clock: the sound that reached it
     // begins with the track's first second and ends past `until` of it, by
     // loudness in 10 ms steps.
-    const std::vector<double> got = envelope(heard), track = envelope(decoded);
+    const std::vector<double> got = envelope(heard, 1), track = envelope(decoded, kFine);
     const size_t kSecond = 100;
-    if (got.size() < 2 * kSecond || track.size() < kSecond) {
+    if (got.size() < 2 * kSecond || track.size() < kSecond * kFine) {
         std::printf("FAIL: less than two seconds of sound reached the device\n");
         return 1;
     }
     double firstMatch, lastMatch;
-    const long first = placeIn(got, 0, kSecond, track, 0, 20, firstMatch);
+    const double kPlacesPerSecond = 100.0 * kFine;
+    const long first = placeIn(got, 0, kSecond, track, 0, 20 * kFine, firstMatch);
     // The last two seconds: more than the moves within them can blur.
     const long last = placeIn(got, got.size() - 2 * kSecond, 2 * kSecond, track, 0,
                               static_cast<long>(track.size()), lastMatch);
-    const double end = (last + 2.0 * kSecond) / 100.0;
-    std::printf("its first second is the track's from %.2f s (correlation %.3f); its last two the track's "
-                "up to %.2f s (correlation %.3f)\n",
-                first / 100.0, firstMatch, end, lastMatch);
+    const double end = last / kPlacesPerSecond + 2.0;
+    std::printf("its first second is the track's from %.3f s (correlation %.3f); its last two the track's "
+                "up to %.3f s (correlation %.3f)\n",
+                first / kPlacesPerSecond, firstMatch, end, lastMatch);
     // 0.7: the layer's moves to the counter's frame, many on Wine's device,
     // blur the loudness; what counts is where in the track it stands.
     const bool ok = firstMatch >= 0.7 && lastMatch >= 0.7 && end >= until;

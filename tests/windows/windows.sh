@@ -5,7 +5,8 @@
 #   units    the unit tests that need no platform layer pass under Wine too
 #   decode   ACM decodes the track from the same frame as the Linux layer
 #   escape   Escape ends fjolbar.exe with status 0
-#   whole    the release zip, unpacked into an empty folder, plays to its end:
+#   whole    the release zip, unpacked into an empty folder and started from
+#            another one (it takes the data beside itself), plays to its end:
 #            status 0, the 12 JPEG reports, no message box; a screenshot in
 #            each scene (away from its flashes) matches the Linux frames of
 #            that moment;
@@ -50,12 +51,12 @@ fail() { echo "FAIL: $*"; failed=1; exit 1; }
 box_captions="^($(sed -nE 's/.*X\([A-Za-z]+, "([^"]+)",.*/\1/p' "$here/../../app/messageboxes.h" | sort -u |
   sed 's/[()]/\\&/g' | paste -sd'|'))$"
 
-# start_demo FOLDER: fjolbar.exe of that folder, run there; each line of its
-# output stamped with the real time it came at (bash's own clock, no process
-# started per line, so the stamps hold under load too).
+# start_demo FOLDER [PROGRAM]: fjolbar.exe of that folder (or PROGRAM), run
+# there; each line of its output stamped with the real time it came at (bash's
+# own clock, no process started per line, so the stamps hold under load too).
 start_demo() {
   (
-    (cd "$1" && exec timeout -k 5 240 wine ./fjolbar.exe) 2>"$work/err" |
+    (cd "$1" && exec timeout -k 5 240 wine "${2:-./fjolbar.exe}") 2>"$work/err" |
       while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$work/out"
     exit "${PIPESTATUS[0]}"
   ) &
@@ -136,27 +137,15 @@ escape)
   [ "$status" = 0 ] || fail "Escape ended it with status $status"
   ;;
 whole)
-  # Both release archives; the zip as people get it, unpacked into an empty folder.
-  for dir in "$build" "$windows"; do
-    (cd "$dir" && cpack >"$work/cpack.log" 2>&1) || fail "cpack in $dir: $(tail -n 3 "$work/cpack.log")"
-  done
-  zip=$(ls "$windows"/release/fjolbar-*-win64.zip)
-  tgz=$(ls "$build"/release/fjolbar-*-linux-x86_64.tar.gz)
-  for archive in "$zip" "$tgz"; do
-    size=$(stat -c %s "$archive")
-    echo "$(basename "$archive"): $size bytes"
-    [ "$size" -le $((15 * 1024 * 1024)) ] || fail "$(basename "$archive") is over 15 MB"
-  done
-  listing=$(tar tzf "$tgz")
-  for f in fjolbar README.txt data/music/velmora.mp3 data/flashpoints; do
-    grep -qx "fjolbar-[0-9.]*-linux-x86_64/$f" <<<"$listing" || fail "the tar.gz has no $f"
-  done
-  mkdir "$work/unpacked"
-  (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
-  folder=$(ls -d "$work"/unpacked/fjolbar-*-win64)
-  for f in fjolbar.exe README.txt data/music/velmora.mp3 data/flashpoints; do
-    [ -f "$folder/$f" ] || fail "the zip has no $f"
-  done
+  # The zip as people get it (what it holds: the release tests), unpacked
+  # into an empty folder whose name Windows' ANSI calls could not spell.
+  (cd "$windows" && cpack -B "$work/pack" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -n 3 "$work/cpack.log")"
+  mkdir -p "$work/unpacked/Nedlastinger ø"
+  (cd "$work/unpacked/Nedlastinger ø" && cmake -E tar xf "$work"/pack/fjolbar-*-win64.zip) || fail "the zip does not unpack"
+  folder=$(ls -d "$work/unpacked/Nedlastinger ø"/fjolbar-*-win64)
+  [ -f "$folder/fjolbar.exe" ] || fail "the zip has no fjolbar.exe"
+  # Started from a folder without data/, as a shortcut's "Start in" may be.
+  mkdir "$work/elsewhere"
 
   # The decode the layer plays, to compare what reaches the device with.
   wine_session_start "$prefix"
@@ -174,7 +163,7 @@ ALSA
   export HOME="$work"
 
   mapfile -t middles < <(scene_moments)
-  start_demo "$folder"
+  start_demo "$work/elsewhere" "$folder/fjolbar.exe"
   wait_clock_start
   for t in "${middles[@]}"; do
     # ffmpeg takes a few tenths of a second to start; it stamps the grab with the real clock.
@@ -193,18 +182,11 @@ ALSA
   [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
   wine_session_end
 
-  # Linux frames from 0.5 s before each screenshot to 3 s after, every 1/10
-  # s. After: a scene that keeps its own clock adds its first frame's length
-  # to it (the tunnel's spin and scroll), so where Wine's frames are long, as
-  # on a loaded machine, its picture runs that much ahead of the demo time.
-  times=""
-  for t in "${middles[@]}"; do
-    at=$(cat "$work/wine-$t.at")
-    for k in $(seq -5 30); do
-      times="$times,$(awk -v a="$at" -v k="$k" 'BEGIN {x = a + k * 0.1; if (x < 0) x = 0; printf "%.3f", x}')"
-    done
-  done
-  (cd "$build" && timeout -k 5 300 ./fjolbar-capture --at "${times#,}" --out "$work/linux" >"$work/capture.log" 2>&1) ||
+  # Every Linux frame (the capture's 1/60 s) around each screenshot:
+  # coarser steps let a fast scene (the spinning spike ball) fall between two
+  # of them.
+  times=$("$here/pictures.sh" times "$work" "${middles[@]}")
+  (cd "$build" && timeout -k 5 600 ./fjolbar-capture --at "$times" --out "$work/linux" >"$work/capture.log" 2>&1) ||
     fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
   "$here/pictures.sh" best "$work" "${middles[@]}" || fail "no Linux frames to compare with"
   # The best frames again, with the textures and then the meshes missing.
