@@ -31,13 +31,14 @@ CRaster blank()
 {
     const int n = 256;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Hot fronts and light tops stand out from the green fog; lit
-        // bevels outline each block.
-        {1.0f, 0.55f, 0.2f, 1},   // CubeFront
-        {0.85f, 0.15f, 0.6f, 1},  // CubeSide
-        {0.3f, 0.02f, 0.28f, 1},  // CubeInner
-        {0.9f, 0.97f, 1.0f, 1},   // CubeTop
-        {1.0f, 0.85f, 0.55f, 1},  // CubeBevel
+        // Magenta fronts, the green fog's opposite, glow out of it; dark
+        // sides and chrome tops keep each block solid, and white-cyan
+        // bevels outline it.
+        {1.0f, 0.08f, 0.7f, 1},    // CubeFront
+        {0.1f, 0.05f, 0.16f, 1},   // CubeSide
+        {0.05f, 0.02f, 0.08f, 1},  // CubeInner
+        {0.8f, 0.92f, 1.0f, 1},    // CubeTop
+        {0.7f, 1.0f, 1.0f, 1},     // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     return painted(n, n, [&](int x, int y) {
