@@ -258,6 +258,16 @@ SBarPlan planBar(int bar)
         break;
     }
     p.flashBeats |= p.crashBeats;
+    // In the tunnel and the corridor every flash is a scene's turn: each of
+    // their crashes hits as hard as a cut, out of a hush.
+    const bool driven = p.section == ESection::TunnelA || p.section == ESection::TunnelB ||
+                        p.section == ESection::TunnelC || p.section == ESection::BarrelsA ||
+                        p.section == ESection::BarrelsB;
+    p.hitBeats = pinnedBeats(bar) | (driven ? p.crashBeats : 0);
+    // A section that opens on a cut (every scene, and the tunnel's second and
+    // third parts) lands out of near silence instead of on top of the bed.
+    const bool opensOnCut = bar > 0 && p.section != sectionOfBar(bar - 1) && onBeat(pinnedBeats(bar), 0);
+    p.hushBeats = (opensOnCut ? kDownbeat : 0) | (driven ? p.crashBeats : 0);
     return p;
 }
 
