@@ -173,9 +173,13 @@ std::vector<float> levelCurve(size_t samples)
                 long(std::lround(beatTime(barFirstBeat(bar) + b) * kSampleRate)) - kCodecDelay;
             const size_t at = std::min(samples, size_t(std::max(0L, beatAt)));
             const size_t start = at > hush ? at - hush : 0;
-            for (size_t i = start; i < at; ++i) {
-                const size_t edge = std::min(i - start, at - i);
-                level[i] *= 1.0f - 0.8f * std::min(1.0f, float(edge) / float(ramp));
+            // Down over the ramp, up in 3 ms on the beat itself: a bed that
+            // came back earlier made an onset ahead of the hit.
+            const size_t rise = size_t(0.003 * kSampleRate), end = std::min(samples, at + rise);
+            for (size_t i = start; i < end; ++i) {
+                const float down = std::min(1.0f, float(i - start) / float(ramp));
+                const float up = i < at ? 0.0f : float(i - at) / float(rise);
+                level[i] *= 1.0f - 0.8f * down * (1.0f - up);
             }
         }
     }
