@@ -1,5 +1,5 @@
-// The generator without an input it needs: it says which, exits with status 1
-// and writes nothing.
+// The generator without an input it needs, or given an option: it says so,
+// exits non-zero (or 0 for --help) and writes nothing.
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,5 +27,27 @@ TEST(GeneratorInputs, MissingFontStopsItBeforeAnythingIsWritten)
         << said;
     EXPECT_NE(said.find("fonts-dejavu-core"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(out));
+    fs::remove_all(base);
+}
+
+// An option is never taken for the output folder's name.
+TEST(GeneratorInputs, OptionsAreNotAFolderName)
+{
+    const fs::path base = fs::temp_directory_path() / ("fjolbar-options-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const struct {
+        const char *arg;
+        int status;
+        const char *said;
+    } cases[] = {{"--help", 0, "usage: fjolbar-datagen OUTDIR"}, {"-x", 2, "takes no options"}};
+    for (const auto &c : cases) {
+        int status = -1;
+        const std::string said =
+            runCommand("cd " + base.string() + " && " + FJOLBAR_DATAGEN + " " + c.arg + " 2>&1", &status);
+        EXPECT_EQ(status, c.status) << c.arg;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.arg << ": " << said;
+        EXPECT_TRUE(fs::is_empty(base)) << c.arg;
+    }
     fs::remove_all(base);
 }

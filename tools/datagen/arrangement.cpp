@@ -18,13 +18,19 @@ void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
     // The cuts of the picture get the loudest crashes.
     const bool quiet = p.section == ESection::Intro || p.section == ESection::Greetings;
-    const unsigned cuts = pinnedBeats(p.bar);
     for (int b = 0; b < p.beats; ++b) {
+        const bool hit = onBeat(p.hitBeats, b);
         if (onBeat(p.crashBeats, b))
-            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (onBeat(cuts, b) ? 2.5f : 1.0f));
-        // Under a cut, a low boom too: the hit the picture changes on stands out.
-        if (onBeat(cuts, b))
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 2.5f : 1.0f));
+        // Under a hit, a low boom and a crack too: the kick on every beat
+        // fills the lows, so the hit the picture changes on needs the mids.
+        if (hit) {
             tom(m, c.at(b), quiet ? 0.7f : 0.9f, 46.0f, 0.0f);
+            if (!quiet) {
+                snare(m, c.at(b), 0.6f, 0.0f);
+                clap(m, c.at(b), 0.5f);
+            }
+        }
     }
     if (p.riserBeats > 0)
         riser(m, c.at(0), c.at(p.riserBeats), 0.4f);
@@ -155,17 +161,26 @@ std::vector<float> levelCurve(size_t samples)
             level[i] = i - start < ramp ? from + (to - from) * float(i - start) / float(ramp) : to;
         from = to;
     }
-    // A hush of 120 ms before a section that opens on a cut (every scene, and
-    // the tunnel's second and third parts): its impact lands
+    // A hush of 120 ms before the beats the plan asks for: their impact lands
     // out of near silence instead of on top of the bed.
     const size_t hush = size_t(0.12 * kSampleRate);
     for (int bar = 1; bar < kBarCount; ++bar) {
-        if (sectionOfBar(bar) == sectionOfBar(bar - 1) || !onBeat(pinnedBeats(bar), 0))
-            continue;
-        const size_t at = sampleOf(bar), start = at > hush ? at - hush : 0;
-        for (size_t i = start; i < at; ++i) {
-            const size_t edge = std::min(i - start, at - i);
-            level[i] *= 1.0f - 0.8f * std::min(1.0f, float(edge) / float(ramp));
+        const SBarPlan p = planBar(bar);
+        for (int b = 0; b < p.beats; ++b) {
+            if (!onBeat(p.hushBeats, b))
+                continue;
+            const long beatAt =
+                long(std::lround(beatTime(barFirstBeat(bar) + b) * kSampleRate)) - kCodecDelay;
+            const size_t at = std::min(samples, size_t(std::max(0L, beatAt)));
+            const size_t start = at > hush ? at - hush : 0;
+            // Down over the ramp, up in 3 ms on the beat itself: a bed that
+            // came back earlier made an onset ahead of the hit.
+            const size_t rise = size_t(0.003 * kSampleRate), end = std::min(samples, at + rise);
+            for (size_t i = start; i < end; ++i) {
+                const float down = std::min(1.0f, float(i - start) / float(ramp));
+                const float up = i < at ? 0.0f : float(i - at) / float(rise);
+                level[i] *= 1.0f - 0.8f * down * (1.0f - up);
+            }
         }
     }
     return level;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -204,9 +205,18 @@ void makeFolders()
 
 int run(int argc, char **argv)
 {
-    if (argc != 2 || argv[1][0] == '\0') {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: fjolbar-datagen OUTDIR\n");
+        return 0;
+    }
+    // It takes no options: one mistyped must not become a folder full of data
+    // (a folder whose name starts with '-' is given as ./-name).
+    const bool option = argc == 2 && argv[1][0] == '-';
+    if (argc != 2 || argv[1][0] == '\0' || option) {
         std::fprintf(stderr, "%susage: fjolbar-datagen OUTDIR\n",
-                     argc == 2 ? "fjolbar-datagen: OUTDIR is an empty name\n" : "");
+                     option      ? "fjolbar-datagen: it takes no options\n"
+                     : argc == 2 ? "fjolbar-datagen: OUTDIR is an empty name\n"
+                                 : "");
         return 2;
     }
     if (!inputsPresent())

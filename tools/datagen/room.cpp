@@ -15,6 +15,9 @@ namespace {
 const SColor kCyan = {0.25f, 0.9f, 1.0f, 1};
 const SColor kMagenta = {1.0f, 0.25f, 0.8f, 1};
 const SColor kViolet = {0.5f, 0.2f, 1.0f, 1};
+// The walls', floor's and ceiling's lights, held under the glow so that it
+// stays the brightest thing in the room.
+const float kLines = 0.6f;
 
 // c with light added to it, k of its strength.
 SColor lit(SColor c, SColor light, float k)
@@ -55,8 +58,8 @@ SColor wallAt(int x, int y, int n)
     else if (groove < 4.0f && (std::fmod(fx, half) < 4.0f || std::fmod(fy, half) < 4.0f))
         c = lit(c, kViolet, 0.1f);
     // Thin tubes with a short halo: lines of light, not a flood.
-    c = lit(c, kCyan, 1.0f * neon(toLine(fy + half, static_cast<float>(n)), 1.6f, 4.0f));
-    c = lit(c, kMagenta, 1.0f * neon(toLine(fx, static_cast<float>(n)), 1.6f, 4.0f));
+    c = lit(c, kCyan, kLines * neon(toLine(fy + half, static_cast<float>(n)), 1.6f, 4.0f));
+    c = lit(c, kMagenta, kLines * neon(toLine(fx, static_cast<float>(n)), 1.6f, 4.0f));
     return c;
 }
 
@@ -116,9 +119,9 @@ CRaster tak()
         SColor c = toBeam < 0.06f ? SColor{0.06f, 0.02f, 0.16f, 1} : SColor{0.12f, 0.01f, 0.2f, 1};
         c = scaled(c, 0.8f + 0.4f * noise);
         const float panel = std::fmax(std::fabs(fx), std::fabs(fy));
-        c = lit(c, kViolet, 0.8f * clamp01((0.16f - panel) / 0.02f));
-        c = lit(c, kMagenta, 0.35f * std::exp(-panel * panel / 0.02f));
-        return lit(c, kCyan, 0.5f * neon((toBeam - 0.06f) * n, 1.2f, 2.5f));
+        c = lit(c, kViolet, 0.8f * kLines * clamp01((0.16f - panel) / 0.02f));
+        c = lit(c, kMagenta, 0.35f * kLines * std::exp(-panel * panel / 0.02f));
+        return lit(c, kCyan, 0.5f * kLines * neon((toBeam - 0.06f) * n, 1.2f, 2.5f));
     });
 }
 
@@ -131,7 +134,7 @@ CRaster gulv()
         const float sheen = fractalNoise(fx / 32, fy / 32, 4, 3, 52);
         SColor c = mix({0.01f, 0.04f, 0.2f, 1}, {0.03f, 0.1f, 0.32f, 1}, sheen);
         const float line = std::fmin(toLine(fx, float(cell)), toLine(fy, float(cell)));
-        return lit(c, kCyan, 0.8f * neon(line, 2.0f, 8.0f));
+        return lit(c, kCyan, 0.8f * kLines * neon(line, 2.0f, 8.0f));
     });
 }
 

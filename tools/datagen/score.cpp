@@ -31,6 +31,8 @@ const int kHook[8][8] = {{81, -1, 79, -1, 76, 79, -1, 74}, {77, -1, -1, 81, -1, 
                          {76, -1, 79, -1, 84, 81, -1, 79}, {79, -1, 74, -1, 83, 81, -1, -1},
                          {81, -1, 79, -1, 76, 79, 81, -1}, {77, -1, -1, 81, -1, 84, -1, 81},
                          {84, -1, 81, -1, 79, -1, 76, -1}, {74, -1, 79, 83, -1, 81, 79, -1}};
+// The last bar's A, held over the final chord.
+const int kFinalNote[8] = {81, -1, -1, -1, -1, -1, -1, -1};
 // The glow's fourteen bars as rows of the hook.
 const int kGlowLead[14] = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 0, 5, 2};
 
@@ -209,6 +211,13 @@ void planOutro(SBarPlan &p, int i)
     p.crashBeats |= i == 0 ? kDownbeat : 0;
     p.chime = i == 0;
     p.levelDb = 1.5f;
+    // The end lands as a cut does, on a held chord with the lead's A over it.
+    if (i == 0) {
+        p.hitBeats = p.hushBeats = kDownbeat;
+        p.padBright = 0.75f;
+        p.lead = kFinalNote;
+        p.leadDoubled = true;
+    }
 }
 
 }  // namespace
@@ -258,6 +267,16 @@ SBarPlan planBar(int bar)
         break;
     }
     p.flashBeats |= p.crashBeats;
+    // In the tunnel and the corridor every flash is a scene's turn: each of
+    // their crashes hits as hard as a cut, out of a hush.
+    const bool driven = p.section == ESection::TunnelA || p.section == ESection::TunnelB ||
+                        p.section == ESection::TunnelC || p.section == ESection::BarrelsA ||
+                        p.section == ESection::BarrelsB;
+    p.hitBeats |= pinnedBeats(bar) | (driven ? p.crashBeats : 0);
+    // A section that opens on a cut (every scene, and the tunnel's second and
+    // third parts) lands out of near silence instead of on top of the bed.
+    const bool opensOnCut = bar > 0 && p.section != sectionOfBar(bar - 1) && onBeat(pinnedBeats(bar), 0);
+    p.hushBeats |= (opensOnCut ? kDownbeat : 0) | (driven ? p.crashBeats : 0);
     return p;
 }
 

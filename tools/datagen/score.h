@@ -21,6 +21,8 @@ struct SBarPlan {
     float padBright;      // 0..1, the pad filter's opening
     unsigned crashBeats;  // a crash on these beats
     unsigned flashBeats;  // the demo flashes on these beats, each one a crash or a snare
+    unsigned hitBeats;    // crashes that land as a cut does: louder, with a boom under them
+    unsigned hushBeats;   // a short hush before these beats
     int riserBeats;       // a noise sweep over the bar's first beats up to the next hit, 0 none
     bool snareRoll;       // sixteenth snares growing over the bar
     int fillBeat;         // a tom fill of four sixteenths on this beat, -1 none

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/datafiles.h"
 #include "tools/datagen/pictures.h"
@@ -215,7 +216,9 @@ CRaster jente(CFont &book)
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
-    const SColor mint = {0.4f, 1.0f, 0.55f, 1}, sea = {0.1f, 0.8f, 0.5f, 1};
+    // Deep greens: laid over the cubes at up to half strength, a pale one
+    // washed their colours out, a dark one only tints and dims them.
+    const SColor mint = {0.08f, 0.8f, 0.3f, 1}, sea = {0.02f, 0.55f, 0.3f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
@@ -225,7 +228,7 @@ CRaster tunnelOverlay()
             // Faint: a cube's face under it stays one colour.
             const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.55f + 0.05f * n) * scan * vignette);
+            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.45f + 0.05f * n) * scan * vignette);
         }
     return r;
 }
@@ -236,8 +239,9 @@ CRaster transparent()
 }
 
 // Over the corridor after its jump: opaque letterbox bars, a camcorder's
-// corner marks and its steady readouts (play mode, tape speed, battery,
-// camera number). No running clock: the overlay is one still picture.
+// corner marks and its steady readouts (a red recording dot, tape speed,
+// battery, camera number); clear everywhere else, so the picture keeps its
+// colours. No running clock: the overlay is one still picture.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
@@ -257,14 +261,17 @@ CRaster klosserOverlay(CFont &mono)
     const SColor text = {0.7f, 1.0f, 0.7f, 1};
     CMask caption(W, H);
     const int top = bar / 2 + 12, bottom = H - bar / 2 + 12;
-    mono.draw(caption, "PLAY", 34, 110, top, 4);
+    mono.draw(caption, "REC", 34, 110, top, 4);
     mono.draw(caption, "SP", 34, W - 60 - mono.measure("SP", 34, 4), bottom, 4);
     mono.draw(caption, "CAM 2", 34, 60, bottom, 6);
     r.paintMask(caption, 0, 0, text);
-    // The play sign before "PLAY": a triangle pointing right.
-    CMask play(W, H);
-    fillPolygon(play, {{60, float(bar / 2 - 14)}, {60, float(bar / 2 + 14)}, {88, float(bar / 2)}});
-    r.paintMask(play, 0, 0, text);
+    // The red dot before "REC", a sixteen-sided disc.
+    CMask dot(W, H);
+    std::vector<SPoint> disc;
+    for (int k = 0; k < 16; ++k)
+        disc.push_back({74 + 15 * std::cos(k * kPi / 8), float(bar / 2) + 15 * std::sin(k * kPi / 8)});
+    fillPolygon(dot, disc);
+    r.paintMask(dot, 0, 0, {1.0f, 0.08f, 0.05f, 1});
     // A battery, three of four cells full, at the top right.
     const int bx1 = W - 70, bx0 = bx1 - 90, by0 = bar / 2 - 16, by1 = bar / 2 + 16;
     r.fillRect(bx0, by0, bx1, by1, text);

@@ -9,19 +9,21 @@
 
 namespace {
 
-// The glow's colour at distance rho of the disk: rings of magenta and cyan,
-// fading out toward the rim. Each keeps one channel near zero, so the copies
-// the finale adds up saturate in colour rather than burn to white.
+// The glow's colour at distance rho of the disk: a hot pink-white core, then
+// magenta and violet out to a saturated cyan rim, in smooth bands (rings that
+// repeated read as noise on the moving blob). Past the core each keeps one
+// channel near zero, so the copies the finale adds up saturate in colour
+// rather than burn to white.
 SColor glowAt(float rho)
 {
-    const SColor stops[5] = {{1.0f, 0.0f, 0.6f, 1},
+    const SColor stops[5] = {{1.0f, 0.7f, 0.95f, 1},
+                             {1.0f, 0.05f, 0.65f, 1},
                              {0.7f, 0.0f, 1.0f, 1},
-                             {0.0f, 0.75f, 1.0f, 1},
-                             {1.0f, 0.0f, 0.55f, 1},
-                             {0.0f, 0.6f, 0.9f, 1}};
+                             {0.0f, 0.55f, 1.0f, 1},
+                             {0.0f, 0.85f, 1.0f, 1}};
     const float p = clamp01(rho / kBlankDiskRadius), f = p * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
-    const float brightness = std::pow(1.0f - p * p * p * p, 1.5f);
+    const float brightness = std::pow(1.0f - std::pow(p, 8.0f), 1.5f);
     return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
 }
 
@@ -31,13 +33,14 @@ CRaster blank()
 {
     const int n = 256;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Hot fronts and light tops stand out from the green fog; lit
-        // bevels outline each block.
-        {1.0f, 0.55f, 0.2f, 1},   // CubeFront
-        {0.85f, 0.15f, 0.6f, 1},  // CubeSide
-        {0.3f, 0.02f, 0.28f, 1},  // CubeInner
-        {0.9f, 0.97f, 1.0f, 1},   // CubeTop
-        {1.0f, 0.85f, 0.55f, 1},  // CubeBevel
+        // Magenta fronts, the green fog's opposite, glow out of it; dark
+        // sides and chrome tops keep each block solid, and white-cyan
+        // bevels outline it.
+        {1.0f, 0.08f, 0.7f, 1},    // CubeFront
+        {0.1f, 0.05f, 0.16f, 1},   // CubeSide
+        {0.05f, 0.02f, 0.08f, 1},  // CubeInner
+        {0.8f, 0.92f, 1.0f, 1},    // CubeTop
+        {0.7f, 1.0f, 1.0f, 1},     // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     return painted(n, n, [&](int x, int y) {
@@ -52,20 +55,19 @@ CRaster blank()
     });
 }
 
-// The tunnel as a lit service shaft: blue-steel panels with dark seams and a
-// lit bevel, cold pin lights, a white light strip along it and a ring of red
-// warning lights across. Seams along the tube are crisp, as they only turn
-// with the spin; what runs across (rings, panel ends) is softer, since the
-// swing sweeps it over the screen every frame and a hard edge there strobes.
-// The spheres' background reads this picture too, through sphere mapping,
-// which only reaches the middle (rho under about 0.49): the warm strip, lamps and
-// stencils keep to the edges, so the spheres float in cold steel and stars.
+// The tunnel as a lit service shaft: dark blue-steel panels with dark seams
+// and a lit bevel, pin lights in cyan and magenta, a cyan light strip in a
+// magenta halo along it and a ring of red warning lights across. Seams along the tube are crisp, as they only
+// turn with the spin; what runs across (rings, panel ends) is softer, since the swing sweeps it over the
+// screen every frame and a hard edge there strobes. The spheres' background reads this picture too, through
+// sphere mapping, which only reaches the middle (rho under about 0.49): the warm strip, lamps and stencils
+// keep to the edges, so the spheres float in cold steel and stars.
 CRaster tunnel()
 {
     const int n = 256;
-    const SColor steel = {0.13f, 0.19f, 0.32f, 1}, deep = {0.03f, 0.05f, 0.1f, 1},
-                 ice = {0.6f, 0.85f, 1.0f, 1};
-    const SColor strip = {0.85f, 0.97f, 1.0f, 1}, halo = {0.2f, 0.65f, 1.0f, 1},
+    const SColor steel = {0.08f, 0.11f, 0.22f, 1}, deep = {0.015f, 0.02f, 0.06f, 1},
+                 ice = {0.1f, 0.9f, 1.0f, 1}, pink = {1.0f, 0.1f, 0.75f, 1};
+    const SColor strip = {0.45f, 1.0f, 1.0f, 1}, halo = {0.9f, 0.1f, 0.8f, 1},
                  warning = {1.0f, 0.18f, 0.1f, 1}, amber = {1.0f, 0.65f, 0.15f, 1};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
     // Distance from x to the nearest of `count` evenly spaced points in [0, 1),
@@ -86,7 +88,7 @@ CRaster tunnel()
         // Seams along the tube: a dark groove with a lit edge beside it.
         const float seam = toNearest(u, 6) * n;
         c = mix(c, deep, clamp01(2.0f - seam));
-        c = mix(c, {0.55f, 0.6f, 0.7f, 1},
+        c = mix(c, {0.25f, 0.5f, 0.7f, 1},
                 0.7f * clamp01(1.0f - std::fabs(seam - 2.5f)) * (fu < 0.5f ? 1.0f : 0.0f));
         // Panel ends across it: a soft dark groove.
         c = scaled(c, 1.0f - 0.75f * bump(toNearest(v, 2), 0.012f));
@@ -96,7 +98,8 @@ CRaster tunnel()
         if (hash01(cell, 1, 17) < 0.4f) {
             const float du = (u * 16 - cu - 0.2f - 0.6f * hash01(cell, 2, 17)) * n / 16,
                         dv = (v * 16 - cv - 0.2f - 0.6f * hash01(cell, 3, 17)) * n / 16;
-            c = mix(c, ice, clamp01(1.1f * std::exp(-(du * du + dv * dv) / 3.0f)));
+            c = mix(c, hash01(cell, 4, 17) < 0.5f ? ice : pink,
+                    clamp01(1.1f * std::exp(-(du * du + dv * dv) / 3.0f)));
         }
         // Small stencil blocks on every other panel, outside the middle.
         const float rho = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
