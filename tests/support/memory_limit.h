@@ -6,6 +6,16 @@
 #include <cstddef>
 #include <cstdio>
 
+// AddressSanitizer reserves terabytes of address space for its shadow and
+// aborts rather than fail an allocation, so a cap means nothing under it.
+#if defined(__SANITIZE_ADDRESS__)
+#define FJOLBAR_NO_ADDRESS_CAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FJOLBAR_NO_ADDRESS_CAP 1
+#endif
+#endif
+
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,7 +24,7 @@
 // False where it cannot be done.
 inline bool capAddressSpace(size_t headroomBytes)
 {
-#ifdef _WIN32
+#if defined(_WIN32) || defined(FJOLBAR_NO_ADDRESS_CAP)
     static_cast<void>(headroomBytes);
     return false;
 #else
