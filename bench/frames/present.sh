@@ -12,7 +12,7 @@ for size in "${sizes[@]}"; do
   xvfb_pid=""
   for n in $(seq 150 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break

@@ -83,8 +83,10 @@ start_xvfb() {  # start_xvfb WIDTHxHEIGHT [XVFB OPTIONS...]: DISPLAY set, pid in
   local size="$1"
   shift
   # Xvfb picks a free display itself and names it once it is ready, so that
-  # tests running side by side never reach for the same one.
-  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp "$@" >"$work/.display" 2>/dev/null &
+  # tests running side by side never reach for the same one. Without -noreset
+  # the server resets when the readiness probe leaves, and a program that
+  # connects during that reset is refused.
+  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" >"$work/.display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do
     if [ -s "$work/.display" ]; then

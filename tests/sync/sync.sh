@@ -64,7 +64,7 @@ wait_for() {  # wait_for SECONDS WHAT COMMAND...
 start_xvfb() {
   for n in $(seq 160 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     local pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do

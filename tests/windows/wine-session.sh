@@ -21,7 +21,7 @@ wine_start_xvfb() {
   local n
   for n in $(seq 150 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     wine_xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
