@@ -7,7 +7,7 @@
 
 #include "app/datafiles.h"
 #include "app/timeline.h"
-#include "tests/data/cuts.h"
+#include "tests/support/cuts.h"
 #include "timer/timer.h"
 #include "tools/datagen/beatgrid.h"
 

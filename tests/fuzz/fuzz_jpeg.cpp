@@ -3,8 +3,8 @@
 // claim that much, so the target runs with a malloc limit above 200 MB.
 #include <cstdio>
 
-#include "fuzz_support.h"
 #include "image/jpeg.h"
+#include "tests/support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Fuzz target: the object reader on arbitrary bytes, then the geometry
 // operations the start-up applies to every mesh it loaded.
-#include "fuzz_support.h"
 #include "mesh/olvbrush.h"
+#include "tests/support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

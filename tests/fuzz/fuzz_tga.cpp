@@ -1,6 +1,6 @@
 // Fuzz target: the TGA reader on arbitrary bytes.
-#include "fuzz_support.h"
 #include "image/tga.h"
+#include "tests/support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

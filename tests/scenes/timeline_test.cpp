@@ -12,10 +12,10 @@
 #include "app/assets.h"
 #include "app/demo.h"
 #include "app/timeline.h"
-#include "frames.h"
 #include "platform/host.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
+#include "tests/support/frames.h"
 #include "tests/support/message_boxes.h"
 #include "timer/timer.h"
 
