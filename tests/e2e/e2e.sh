@@ -7,16 +7,6 @@ case_name="$1"
 build="$2"
 cd "$build" || exit 1
 tools="$build/tests/e2e"
-work="$(mktemp -d)"
-xvfb_pid=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
 start_demo() {

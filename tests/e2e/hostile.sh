@@ -62,19 +62,11 @@ esac
 cd "$build" || exit 1
 capture="$build/fjolbar-capture"
 datagen="$build/tools/datagen/fjolbar-datagen"
-work="$(mktemp -d)"
-pid=""
-xvfb_pid=""
-stray=""  # the process group of a child that may outlive a failed case
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$stray" ] && kill -9 -- "-$stray" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  mountpoint -q "$work/disk" 2>/dev/null && umount "$work/disk"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$source_dir/tests/support/script.sh"
+# $stray: the process group of a child that may outlive a failed case.
+cleanup_more() {
+  mountpoint -q "$work/disk" 2>/dev/null && umount "$work/disk"
+}
 
 # disk KILOBYTES: a tmpfs of that size at $work/disk
 disk() {
@@ -95,11 +87,6 @@ nothing_but() {
   shift
   [ "$(ls -A "$folder" | tr '\n' ' ')" = "$(printf '%s ' "$@" | sed 's/^ $//')" ] ||
     fail "$folder holds: $(ls -A "$folder" | tr '\n' ' ')"
-}
-
-# video_started: ffmpeg has written into the temporary file of v.mp4
-video_started() {
-  [ -n "$(find "$work" -maxdepth 1 -name '.v.mp4.*' -size +0)" ]
 }
 
 # the_demo_log: the player's stderr without the sound library's own noise

@@ -20,25 +20,6 @@ build="$2"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$build" || exit 1
 tools="$build/tests/e2e"
-work="$(mktemp -d)"
-pid=""
-xvfb_pid=""
-pulse_pid=""
-recorder=""
-box=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$box" ] && kill -9 "$box" 2>/dev/null
-  [ -n "$recorder" ] && kill -9 "$recorder" 2>/dev/null
-  if [ -n "$pulse_pid" ]; then
-    kill -CONT "$pulse_pid" 2>/dev/null
-    kill -9 "$pulse_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$source_dir/tests/support/script.sh"
 source "$source_dir/tests/support/sound.sh"
 own_sound_session
