@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The capture tool, the generator and the player on a hostile machine or in
-# a user's careless hands: one case per way they were once caught making bad
-# output while saying it was fine, losing output, or hanging. Each case checks
-# the exit status, what was said, and what is left on disk.
+# a user's careless hands: one case per way a program could make bad output
+# while saying it was fine, lose output, or hang. Each case checks the exit
+# status, what was said, and what is left on disk.
 #
 #   case            what is done                                   what must happen
 #   closedstreams   capture with stdin, stdout, stderr closed      every PNG whole, status 0

@@ -46,7 +46,7 @@ frozenserver)
   start_xvfb 800x600
   start ./fjolbar
   demo_window
-  # It used to wait 91 s for the server here.
+  # Loaded within 30 s: the player gives up on a server that does not answer.
   for _ in $(seq 300); do loaded && break; sleep 0.1; done
   loaded || fail "still loading after 30 s"
   grep -q "^fjolbar: the sound server .* does not answer; the demo plays silent$" "$work/err" ||
