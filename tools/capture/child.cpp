@@ -104,7 +104,7 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     int data[2] = {-1, -1};
     int errors[2] = {-1, -1};
     int execStatus[2] = {-1, -1};  // closed by a successful exec
-    if ((pipe != EPipe::kNoPipe && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0 ||
+    if ((pipe != EPipe::NoPipe && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0 ||
         pipe2(execStatus, O_CLOEXEC) != 0) {
         error = std::strerror(errno);
         for (int *fds : {data, errors, execStatus})
@@ -127,9 +127,9 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
-        if (pipe == EPipe::kToStdin)
+        if (pipe == EPipe::ToStdin)
             dup2(data[0], STDIN_FILENO);
-        if (pipe == EPipe::kFromStdout)
+        if (pipe == EPipe::FromStdout)
             dup2(data[1], STDOUT_FILENO);
         dup2(errors[1], STDERR_FILENO);
         execvp(args[0], args.data());
@@ -139,7 +139,7 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     }
     closeIfOpen(errors[1]);
     closeIfOpen(execStatus[1]);
-    if (pipe == EPipe::kToStdin) {
+    if (pipe == EPipe::ToStdin) {
         closeIfOpen(data[0]);
         pipeFd = data[1];
         // Never blocked in a write: each wait is a poll that can give up.
@@ -147,7 +147,7 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
         // A frame is 2 MB: a larger pipe wakes the reader a few times a
         // frame instead of thirty. Only a hint; the default still works.
         fcntl(pipeFd, F_SETPIPE_SZ, kPipeBytes);
-    } else if (pipe == EPipe::kFromStdout) {
+    } else if (pipe == EPipe::FromStdout) {
         closeIfOpen(data[1]);
         pipeFd = data[0];
         fcntl(pipeFd, F_SETFL, fcntl(pipeFd, F_GETFL) | O_NONBLOCK);
