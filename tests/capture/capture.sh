@@ -3,12 +3,8 @@
 # ffprobe, ffmpeg and ImageMagick; stopping it; and how it fails.
 # usage: capture.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
-case_name="$1"
-build="$2"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-cd "$build" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 capture="$build/fjolbar-capture"
-source "$source_dir/tests/support/script.sh"
 
 # stop_with SIGNAL: sends it and waits; status in $status
 stop_with() {

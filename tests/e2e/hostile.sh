@@ -43,11 +43,8 @@
 # usage: hostile.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
 export LC_ALL=C
-case_name="$1"
-build="$2"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-case "$case_name" in
+case "$1" in
 trailerfull | videolost | framesfull | datagenlost | datagenerrors | wrongdata)
   if [ -z "${FJOLBAR_OWN_MOUNTS:-}" ]; then
     export FJOLBAR_OWN_MOUNTS=1
@@ -59,10 +56,9 @@ trailerfull | videolost | framesfull | datagenlost | datagenerrors | wrongdata)
   ;;
 esac
 
-cd "$build" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 capture="$build/fjolbar-capture"
 datagen="$build/tools/datagen/fjolbar-datagen"
-source "$source_dir/tests/support/script.sh"
 # $stray: the process group of a child that may outlive a failed case.
 cleanup_more() {
   mountpoint -q "$work/disk" 2>/dev/null && umount "$work/disk"
@@ -198,9 +194,7 @@ closedpipe)
   pid=$!
   demo_window
   sleep 3
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "the demo ended with status $status"
+  escape_ends_it
   [ "$(cat "$work/out")" = "Loading data/backgrounds/loading.jpg" ] || fail "not the first report line"
   ;;
 signals)
@@ -354,9 +348,7 @@ beside)
   pid=$!
   demo_window
   sleep 3
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "status $status"
+  escape_ends_it
   [ -z "$(the_demo_log)" ] || fail "it complained: $(the_demo_log | head -n 3)"
   grep -q "^Loading data/backgrounds/logo.jpg" "$work/out" || fail "it did not load its pictures"
   ;;

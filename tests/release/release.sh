@@ -10,11 +10,7 @@
 #            statically, CRLF text; it imports only system DLLs, and the
 #            Windows its README names is the oldest that has every import
 set -uo pipefail
-case_name="$1"
-build="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-top="$here/../.."
-source "$here/../support/script.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
 # pack BUILD: unpacks BUILD's archive into $work/unpacked; $folder is its one folder.
 pack() {
@@ -66,7 +62,7 @@ NOTICES
     f="${f#"$folder"/}"
     [ "$(grep -c $'[^\r]$\|^$' "$folder/$f")" = 0 ] || fail "$f has lines without CRLF"
   done
-  tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - "$top/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+  tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
 }
 
 # oldest_windows: fjolbar.exe imports only system DLLs; the oldest Windows
@@ -145,7 +141,7 @@ case "$case_name" in
 linux)
   pack "$build"
   has_files fjolbar README.txt LICENSE.txt data/music/velmora.mp3 data/flashpoints
-  cmp -s "$folder/LICENSE.txt" "$top/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+  cmp -s "$folder/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
   # Everything but our own code comes from the system, so there is no third
   # party's notice to ship.
   needed=$(objdump -p "$folder/fjolbar" | awk '$1 == "NEEDED" {print $2}')

@@ -1,5 +1,11 @@
-# What the shell tests of the real programs share; sourced first. Each helper
-# fails the test with a message.
+# What the shell tests of the real programs share; sourced first by each,
+# run as SCRIPT CASE BUILD_DIR: the case in $case_name, the repository in
+# $source_dir, and from here on in $build, where data/ is. Each helper fails
+# the test with a message.
+case_name="${1:-}"
+build="${2:-}"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$build" || exit 1
 
 # Found now: some cases hide PATH from the program they run.
 timeout_program="$(command -v timeout)"
@@ -144,6 +150,13 @@ start_xvfb() {  # start_xvfb WIDTHxHEIGHT [XVFB OPTIONS...]: DISPLAY set, pid in
     sleep 0.1
   done
   fail "no Xvfb"
+}
+
+# escape_ends_it: Escape in the demo's $window ends $pid with status 0
+escape_ends_it() {
+  xdotool key --window "$window" Escape
+  finish 10
+  [ "$status" = 0 ] || fail "Escape ended it with status $status"
 }
 
 # demo_window: the demo's window id, once it is there
