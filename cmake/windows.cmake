@@ -27,7 +27,7 @@ target_link_libraries(fjolbar_platform PUBLIC opengl32 glu32 gdi32 user32 winmm 
 add_library(fjolbar_demo STATIC)
 target_include_directories(fjolbar_demo PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fjolbar_demo PUBLIC fjolbar_platform fjolbar_libjpeg)
-foreach(dir app window timer image mesh music draw scenes)
+foreach(dir ${fjolbar_demo_folders})
   add_subdirectory(${dir})
 endforeach()
 

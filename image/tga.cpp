@@ -10,10 +10,9 @@
 #include "app/messageboxes.h"
 #include "image/limits.h"
 #include "image/stream.h"
+#include "image/tga_header.h"
 
 namespace {
-const long kHeaderSize = 18;
-
 void reportCorrupt()
 {
     showMessageBox(nullptr, EMessageBox::TgaCorrupt);
@@ -45,16 +44,15 @@ bool CTGA::loadFromStream(FILE *file, const char *path)
     fileName = path;
     const int64_t left = bytesLeft(file);
 
-    unsigned char skipped[12];
-    unsigned char header[6];
-    if (fread(skipped, 1, sizeof skipped, file) != sizeof skipped ||
-        fread(header, 1, sizeof header, file) != sizeof header) {
+    unsigned char bytes[kTgaHeaderSize];
+    if (fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
         reportCorrupt();
         return false;
     }
-    width = header[0] | (header[1] << 8);
-    height = header[2] | (header[3] << 8);
-    bpp = header[4];
+    const STgaHeader header = decodeTgaHeader(bytes);
+    width = header.width;
+    height = header.height;
+    bpp = header.depth;
 
     GLenum pixelFormat;
     if (bpp == 24) {
@@ -70,7 +68,7 @@ bool CTGA::loadFromStream(FILE *file, const char *path)
     const uint64_t size = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * pixelSize;
     const int largest = largestImageSide();
     // A stream that cannot tell its size cannot bound the allocation: refused too.
-    const bool bytesThere = left >= 0 && static_cast<uint64_t>(left) >= kHeaderSize + size;
+    const bool bytesThere = left >= 0 && static_cast<uint64_t>(left) >= kTgaHeaderSize + size;
     if (width > largest || height > largest || !bytesThere) {
         reportCorrupt();
         return false;

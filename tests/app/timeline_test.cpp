@@ -1,26 +1,11 @@
 // Which scene each demo time falls in, at and around every bound.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "app/demo.h"
 #include "app/timeline.h"
+#include "tests/support/float_bounds.h"
 
 namespace {
-// The float nearest a bound, and its neighbours.
-float nearest(double t)
-{
-    return static_cast<float>(t);
-}
-float below(double t)
-{
-    return std::nextafter(nearest(t), 0.0f);
-}
-float above(double t)
-{
-    return std::nextafter(nearest(t), 1000.0f);
-}
-
 struct SSlotCase {
     float time;
     ETimelineSlot slot;

@@ -3,28 +3,13 @@
 # ffprobe, ffmpeg and ImageMagick; stopping it; and how it fails.
 # usage: capture.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
-case_name="$1"
-build="$2"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-cd "$build" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 capture="$build/fjolbar-capture"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-source "$source_dir/tests/support/script.sh"
 
 # stop_with SIGNAL: sends it and waits; status in $status
 stop_with() {
   kill "-$1" "$pid"
   finish 30
-}
-
-video_started() {  # ffmpeg has written into the temporary file of v.mp4
-  [ -n "$(find "$work" -maxdepth 1 -name '.v.mp4.*' -size +0)" ]
 }
 
 pixels_equal() {  # pixels_equal A B: same size and every pixel the same

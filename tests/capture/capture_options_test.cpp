@@ -74,10 +74,10 @@ TEST(CaptureOptions, ContainerFromTheName)
     const struct {
         const char *name;
         EContainer container;
-    } cases[] = {{"a.mp4", EContainer::kMp4},
-                 {"b.MOV", EContainer::kMov},
-                 {"c.mkv", EContainer::kMatroska},
-                 {"dir.mkv/d.mp4", EContainer::kMp4}};
+    } cases[] = {{"a.mp4", EContainer::Mp4},
+                 {"b.MOV", EContainer::Mov},
+                 {"c.mkv", EContainer::Matroska},
+                 {"dir.mkv/d.mp4", EContainer::Mp4}};
     for (const auto &c : cases)
         EXPECT_EQ(parsed({"--video", c.name}).container, c.container) << c.name;
 }

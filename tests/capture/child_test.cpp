@@ -20,7 +20,7 @@ TEST(ChildProcess, ReadsWhatTheProgramWrites)
     CChildProcess child;
     std::string error;
     // An argument with spaces and quotes stays one argument: no shell.
-    ASSERT_TRUE(child.start({"printf", "%s", "it's a 'test'"}, CChildProcess::EPipe::kFromStdout, error))
+    ASSERT_TRUE(child.start({"printf", "%s", "it's a 'test'"}, CChildProcess::EPipe::FromStdout, error))
         << error;
     std::string got;
     char buffer[64];
@@ -35,7 +35,7 @@ TEST(ChildProcess, AProgramThatCannotRunIsAnErrorNotAChild)
 {
     CChildProcess child;
     std::string error;
-    EXPECT_FALSE(child.start({"fjolbar-no-such-program"}, CChildProcess::EPipe::kToStdin, error));
+    EXPECT_FALSE(child.start({"fjolbar-no-such-program"}, CChildProcess::EPipe::ToStdin, error));
     EXPECT_NE(error.find("fjolbar-no-such-program"), std::string::npos) << error;
     EXPECT_FALSE(child.running());
 }
@@ -45,7 +45,7 @@ TEST(ChildProcess, FailureKeepsTheLastErrorLineAndAClosedPipeIsAFailedWrite)
     CChildProcess child;
     std::string error;
     ASSERT_TRUE(child.start({"sh", "-c", "echo first >&2; echo 'disk full' >&2; exit 3"},
-                            CChildProcess::EPipe::kToStdin, error));
+                            CChildProcess::EPipe::ToStdin, error));
     // Far more than a pipe holds, to a program that reads none of it: the
     // write fails instead of ending this process with SIGPIPE.
     std::vector<unsigned char> data(1 << 20);

@@ -54,7 +54,7 @@ template <typename T> std::vector<T> decode(const std::vector<std::string> &argv
     CChildProcess ffmpeg;
     std::string error;
     std::vector<T> data;
-    if (!ffmpeg.start(argv, CChildProcess::EPipe::kFromStdout, error)) {
+    if (!ffmpeg.start(argv, CChildProcess::EPipe::FromStdout, error)) {
         ADD_FAILURE() << error;
         return data;
     }
@@ -98,7 +98,7 @@ TEST_F(VideoSync, FlashesLieOnTheirDrumHitsInTheWrittenFile)
     ASSERT_TRUE(capture.start({FJOLBAR_CAPTURE, "--video", video(), "--until", std::to_string(until), "--fps",
                                std::to_string(kFps), "--size",
                                std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-                              CChildProcess::EPipe::kNoPipe, error))
+                              CChildProcess::EPipe::NoPipe, error))
         << error;
     ASSERT_TRUE(capture.finish()) << capture.lastErrorLine();
 

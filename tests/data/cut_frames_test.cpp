@@ -9,7 +9,7 @@
 
 #include "app/demo.h"
 #include "platform/host.h"
-#include "tests/data/cuts.h"
+#include "tests/support/cuts.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Same generator, same bytes: two runs into fresh folders give identical files.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -10,16 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
+#include "tests/support/memory_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 TEST(Generator, TwoRunsGiveIdenticalBytes)
 {
@@ -38,7 +31,8 @@ TEST(Generator, TwoRunsGiveIdenticalBytes)
             continue;
         const fs::path other = b / fs::relative(entry.path(), a);
         ASSERT_TRUE(fs::exists(other)) << other;
-        EXPECT_TRUE(contents(entry.path()) == contents(other)) << fs::relative(entry.path(), a);
+        EXPECT_TRUE(readWholeFile(entry.path().string()) == readWholeFile(other.string()))
+            << fs::relative(entry.path(), a);
         files.insert(fs::relative(entry.path(), a).string());
     }
     // Every file the demo reads and the mark of a generated set, nothing else.

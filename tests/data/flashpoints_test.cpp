@@ -7,7 +7,7 @@
 
 #include "app/datafiles.h"
 #include "app/timeline.h"
-#include "tests/data/cuts.h"
+#include "tests/support/cuts.h"
 #include "timer/timer.h"
 #include "tools/datagen/beatgrid.h"
 
@@ -61,7 +61,8 @@ TEST(Flashpoints, MarkEveryCutOfTheTimelineWithinAFrame)
     }
 }
 
-// No stretch of a scene goes without a flash for long (the tunnel once went 15 s).
+// From the first credit to the finale's fade, no stretch goes 8 s without a
+// flash: the flashes carry the beat, and a long dark stretch reads as a stall.
 TEST(Flashpoints, LeaveNoLongDarkStretch)
 {
     std::vector<double> marks = {kCreditQuennFrom};

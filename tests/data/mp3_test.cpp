@@ -7,23 +7,17 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/memory_file.h"
 #include "tools/datagen/mp3.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 TEST(Mp3File, IsWrittenWholeOrNotAtAll)
 {
@@ -47,7 +41,8 @@ TEST(Mp3File, IsWrittenWholeOrNotAtAll)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir / c.name;
-        const std::string before = fs::is_regular_file(path) ? contents(path) : "";
+        const std::vector<unsigned char> before =
+            fs::is_regular_file(path) ? readWholeFile(path.string()) : std::vector<unsigned char>();
         rlimit limit = {RLIM_INFINITY, RLIM_INFINITY};
         if (c.diskFills)
             limit.rlim_cur = 8192;
@@ -62,7 +57,7 @@ TEST(Mp3File, IsWrittenWholeOrNotAtAll)
         } else {
             EXPECT_EQ(errno, c.error);
             if (!before.empty()) {
-                EXPECT_EQ(contents(path), before) << "the earlier file was touched";
+                EXPECT_EQ(readWholeFile(path.string()), before) << "the earlier file was touched";
             }
         }
         EXPECT_FALSE(fs::exists(path.string() + ".part"));

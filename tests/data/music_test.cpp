@@ -35,8 +35,8 @@ TEST(Music, NoTwoNotesHeardTogetherASemitoneApart)
     EXPECT_GT(steps, 500);
 }
 
-// The lead's bars by their notes: many different ones (a single eight-bar
-// phrase once had seven), none heard more than four times.
+// The lead's bars by their notes: at least twelve different ones, none heard
+// more than four times, so that the tune develops instead of looping a phrase.
 TEST(Music, LeadDevelops)
 {
     std::map<std::vector<int>, int> heard;

@@ -3,21 +3,8 @@
 # xdotool, without any display, and fjolbar-capture.
 # usage: e2e.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
-case_name="$1"
-build="$2"
-cd "$build" || exit 1
-tools="$build/tests/e2e"
-work="$(mktemp -d)"
-xvfb_pid=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
+tools="$build/tests/e2e"
 
 start_demo() {
   ./fjolbar >"$work/out" 2>"$work/err" &
@@ -38,9 +25,7 @@ window)
   xprop -id "$window" WM_CLASS | grep -q '"openglclass"' || fail "class is not openglclass: $(xprop -id "$window" WM_CLASS)"
   [ "$(xdotool search --name '^2468 fjolbar$' | wc -l)" = 1 ] || fail "more than one window"
   sleep 2
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "Escape ended it with status $status"
+  escape_ends_it
   ;;
 letterbox)
   start_xvfb 1280x720
@@ -57,9 +42,7 @@ letterbox)
   [ "$bx" -ge 159 ] && [ $(( bx + bw )) -le 1121 ] || fail "picture outside 160..1120"
   [ "$bw" -ge 900 ] || fail "picture only $bw wide"
   cp "$work/screen.png" "$build/e2e-letterbox.png"
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "status $status"
+  escape_ends_it
   ;;
 close)
   start_xvfb 800x600

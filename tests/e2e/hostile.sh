@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The capture tool, the generator and the player on a hostile machine or in
-# a user's careless hands: one case per way they were once caught making bad
-# output while saying it was fine, losing output, or hanging. Each case checks
-# the exit status, what was said, and what is left on disk.
+# a user's careless hands: one case per way a program could make bad output
+# while saying it was fine, lose output, or hang. Each case checks the exit
+# status, what was said, and what is left on disk.
 #
 #   case            what is done                                   what must happen
 #   closedstreams   capture with stdin, stdout, stderr closed      every PNG whole, status 0
@@ -43,11 +43,8 @@
 # usage: hostile.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
 export LC_ALL=C
-case_name="$1"
-build="$2"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-case "$case_name" in
+case "$1" in
 trailerfull | videolost | framesfull | datagenlost | datagenerrors | wrongdata)
   if [ -z "${FJOLBAR_OWN_MOUNTS:-}" ]; then
     export FJOLBAR_OWN_MOUNTS=1
@@ -59,22 +56,13 @@ trailerfull | videolost | framesfull | datagenlost | datagenerrors | wrongdata)
   ;;
 esac
 
-cd "$build" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 capture="$build/fjolbar-capture"
 datagen="$build/tools/datagen/fjolbar-datagen"
-work="$(mktemp -d)"
-pid=""
-xvfb_pid=""
-stray=""  # the process group of a child that may outlive a failed case
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$stray" ] && kill -9 -- "-$stray" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+# $stray: the process group of a child that may outlive a failed case.
+cleanup_more() {
   mountpoint -q "$work/disk" 2>/dev/null && umount "$work/disk"
-  rm -rf "$work"
 }
-trap cleanup EXIT
-source "$source_dir/tests/support/script.sh"
 
 # disk KILOBYTES: a tmpfs of that size at $work/disk
 disk() {
@@ -95,11 +83,6 @@ nothing_but() {
   shift
   [ "$(ls -A "$folder" | tr '\n' ' ')" = "$(printf '%s ' "$@" | sed 's/^ $//')" ] ||
     fail "$folder holds: $(ls -A "$folder" | tr '\n' ' ')"
-}
-
-# video_started: ffmpeg has written into the temporary file of v.mp4
-video_started() {
-  [ -n "$(find "$work" -maxdepth 1 -name '.v.mp4.*' -size +0)" ]
 }
 
 # the_demo_log: the player's stderr without the sound library's own noise
@@ -211,9 +194,7 @@ closedpipe)
   pid=$!
   demo_window
   sleep 3
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "the demo ended with status $status"
+  escape_ends_it
   [ "$(cat "$work/out")" = "Loading data/backgrounds/loading.jpg" ] || fail "not the first report line"
   ;;
 signals)
@@ -367,9 +348,7 @@ beside)
   pid=$!
   demo_window
   sleep 3
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "status $status"
+  escape_ends_it
   [ -z "$(the_demo_log)" ] || fail "it complained: $(the_demo_log | head -n 3)"
   grep -q "^Loading data/backgrounds/logo.jpg" "$work/out" || fail "it did not load its pictures"
   ;;

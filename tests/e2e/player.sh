@@ -15,31 +15,8 @@
 # usage: player.sh CASE BUILD_DIR   (run in BUILD_DIR, where data/ is)
 set -uo pipefail
 export LC_ALL=C
-case_name="$1"
-build="$2"
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-cd "$build" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 tools="$build/tests/e2e"
-work="$(mktemp -d)"
-pid=""
-xvfb_pid=""
-pulse_pid=""
-recorder=""
-box=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$box" ] && kill -9 "$box" 2>/dev/null
-  [ -n "$recorder" ] && kill -9 "$recorder" 2>/dev/null
-  if [ -n "$pulse_pid" ]; then
-    kill -CONT "$pulse_pid" 2>/dev/null
-    kill -9 "$pulse_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-source "$source_dir/tests/support/script.sh"
 source "$source_dir/tests/support/sound.sh"
 own_sound_session
 
@@ -65,14 +42,12 @@ frozenserver)
   start_xvfb 800x600
   start ./fjolbar
   demo_window
-  # It used to wait 91 s for the server here.
+  # Loaded within 30 s: the player gives up on a server that does not answer.
   for _ in $(seq 300); do loaded && break; sleep 0.1; done
   loaded || fail "still loading after 30 s"
   grep -q "^fjolbar: the sound server .* does not answer; the demo plays silent$" "$work/err" ||
     fail "it did not say the server does not answer"
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "Escape ended it with status $status"
+  escape_ends_it
   # Asked to stop while it waits for the server: it stops.
   for stop in key close term; do
     start ./fjolbar
@@ -125,9 +100,7 @@ serverlost)
   awk -v a="$found" -v b="$before" 'BEGIN { d = a - b; exit !(d < 0.25 && d > -0.25) }' ||
     fail "the track resumed $(awk -v a="$found" -v b="$before" 'BEGIN { print a - b }') s off where it was due"
   kill -0 "$pid" || fail "the demo ended early"
-  xdotool key --window "$window" Escape
-  finish 10
-  [ "$status" = 0 ] || fail "status $status"
+  escape_ends_it
   [ "$(wc -l <"$work/err")" = 2 ] || fail "more than the two lines: $(cat "$work/err")"
   ;;
 boxgone)

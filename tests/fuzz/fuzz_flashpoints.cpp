@@ -2,7 +2,7 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz_support.h"
+#include "tests/support/fuzz_support.h"
 #include "timer/timer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -3,16 +3,15 @@
 // claim that much, so the target runs with a malloc limit above 200 MB.
 #include <cstdio>
 
-#include "fuzz_support.h"
 #include "image/jpeg.h"
+#include "tests/support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FILE *file = openFuzzInput(data, size);
-    if (!file)
-        return 0;
-    Cjpeg image;
-    if (image.loadFromStream(file, "fuzz.jpg")) {
+    return readFuzzInput(data, size, [](FILE *file) {
+        Cjpeg image;
+        if (!image.loadFromStream(file, "fuzz.jpg"))
+            return;
         // Both ends of every row the reader claims to own, so a short buffer
         // shows without summing 200 MB per input.
         unsigned sum = 0;
@@ -22,7 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (sum == 0xffffffffu)
             fputc(0, stderr);
-    }
-    fclose(file);
-    return 0;
+    });
 }

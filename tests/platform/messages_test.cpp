@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/layer.h"
-#include "test_window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 std::vector<MSG> drain()

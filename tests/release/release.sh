@@ -10,13 +10,7 @@
 #            statically, CRLF text; it imports only system DLLs, and the
 #            Windows its README names is the oldest that has every import
 set -uo pipefail
-case_name="$1"
-build="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-top="$here/../.."
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
 # pack BUILD: unpacks BUILD's archive into $work/unpacked; $folder is its one folder.
 pack() {
@@ -47,56 +41,9 @@ readme_says() {
   [ "$said" = "$2" ] || fail "README.txt says '${said:-nothing}' where the binary needs '$2'"
 }
 
-case "$case_name" in
-linux)
-  pack "$build"
-  has_files fjolbar README.txt LICENSE.txt data/music/velmora.mp3 data/flashpoints
-  cmp -s "$folder/LICENSE.txt" "$top/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
-  # Everything but our own code comes from the system, so there is no third
-  # party's notice to ship.
-  needed=$(objdump -p "$folder/fjolbar" | awk '$1 == "NEEDED" {print $2}')
-  for lib in libstdc++.so.6 libjpeg.so.62; do
-    grep -qx "$lib" <<<"$needed" || fail "fjolbar does not load $lib from the system: it needs its notice"
-  done
-  symbols=$(objdump -T "$folder/fjolbar")
-  newest() { grep -oE "\(?$1[0-9.]+\)?" <<<"$symbols" | tr -d '()' | sed "s/^$1//" | sort -V | tail -n 1; }
-  glibc=$(newest GLIBC_)
-  glibcxx=$(newest GLIBCXX_)
-  [ -n "$glibc" ] && [ -n "$glibcxx" ] || fail "no glibc or libstdc++ versions in fjolbar's symbols"
-  # Each distribution release: its glibc and its libstdc++'s newest GLIBCXX.
-  oldest() {
-    awk -v d="$1" -v g="$glibc" -v x="$glibcxx" '
-      function ge(a, b,   i, n, m, p, q) {
-        n = split(a, p, "."); m = split(b, q, ".")
-        for (i = 1; i <= (n > m ? n : m); i++) if (p[i] + 0 != q[i] + 0) return p[i] + 0 > q[i] + 0
-        return 1
-      }
-      $1 == d && ge($3, g) && ge($4, x) { print $1 " " $2; exit }' <<'TABLE'
-Debian 10 2.28 3.4.25
-Debian 11 2.31 3.4.28
-Debian 12 2.36 3.4.30
-Debian 13 2.41 3.4.33
-Ubuntu 20.04 2.31 3.4.28
-Ubuntu 22.04 2.35 3.4.30
-Ubuntu 24.04 2.39 3.4.33
-TABLE
-  }
-  debian=$(oldest Debian)
-  ubuntu=$(oldest Ubuntu)
-  [ -n "$debian" ] && [ -n "$ubuntu" ] || fail "no Debian or Ubuntu release has glibc $glibc and GLIBCXX_$glibcxx"
-  readme_says 'glibc [0-9.]*[0-9]' "glibc $glibc"
-  readme_says 'GLIBCXX_[0-9.]*[0-9]' "GLIBCXX_$glibcxx"
-  readme_says '\(Debian [0-9]+ or later, Ubuntu [0-9.]+ or later\)' "($debian or later, $ubuntu or later)"
-  ;;
-windows)
-  windows="${FJOLBAR_WINDOWS_BUILD:?}"
-  if [ -f "$windows/SKIPPED" ]; then
-    echo "skipped: the Windows build was skipped: $(cat "$windows/SKIPPED")"
-    exit 77
-  fi
-  [ -f "$windows/CPackConfig.cmake" ] || { echo "skipped: no Windows build in $windows"; exit 77; }
-  pack "$windows"
-  has_files fjolbar.exe README.txt LICENSE.txt data/music/velmora.mp3 data/flashpoints
+# shipped_notices: the Windows archive holds the notices of what fjolbar.exe
+# links statically, credits the IJG, and its text has CRLF line ends.
+shipped_notices() {
   # What fjolbar.exe links statically, each with words its licence must hold.
   while IFS='|' read -r file words; do
     has_files "LICENSES/$file"
@@ -115,8 +62,12 @@ NOTICES
     f="${f#"$folder"/}"
     [ "$(grep -c $'[^\r]$\|^$' "$folder/$f")" = 0 ] || fail "$f has lines without CRLF"
   done
-  tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - "$top/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+  tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+}
 
+# oldest_windows: fjolbar.exe imports only system DLLs; the oldest Windows
+# with every import it needs, by name in $name.
+oldest_windows() {
   imports=$(x86_64-w64-mingw32-objdump -p "$folder/fjolbar.exe")
   dlls=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$imports" | sort -u)
   echo "imports:" $dlls
@@ -184,6 +135,60 @@ AFTER_XP
     for (i in t) { split(t[i], p, " "); if (p[1] == v) print p[2] }
   }')
   [ -n "$name" ] || fail "no Windows release has version $oldest"
+}
+
+case "$case_name" in
+linux)
+  pack "$build"
+  has_files fjolbar README.txt LICENSE.txt data/music/velmora.mp3 data/flashpoints
+  cmp -s "$folder/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+  # Everything but our own code comes from the system, so there is no third
+  # party's notice to ship.
+  needed=$(objdump -p "$folder/fjolbar" | awk '$1 == "NEEDED" {print $2}')
+  for lib in libstdc++.so.6 libjpeg.so.62; do
+    grep -qx "$lib" <<<"$needed" || fail "fjolbar does not load $lib from the system: it needs its notice"
+  done
+  symbols=$(objdump -T "$folder/fjolbar")
+  newest() { grep -oE "\(?$1[0-9.]+\)?" <<<"$symbols" | tr -d '()' | sed "s/^$1//" | sort -V | tail -n 1; }
+  glibc=$(newest GLIBC_)
+  glibcxx=$(newest GLIBCXX_)
+  [ -n "$glibc" ] && [ -n "$glibcxx" ] || fail "no glibc or libstdc++ versions in fjolbar's symbols"
+  # Each distribution release: its glibc and its libstdc++'s newest GLIBCXX.
+  oldest() {
+    awk -v d="$1" -v g="$glibc" -v x="$glibcxx" '
+      function ge(a, b,   i, n, m, p, q) {
+        n = split(a, p, "."); m = split(b, q, ".")
+        for (i = 1; i <= (n > m ? n : m); i++) if (p[i] + 0 != q[i] + 0) return p[i] + 0 > q[i] + 0
+        return 1
+      }
+      $1 == d && ge($3, g) && ge($4, x) { print $1 " " $2; exit }' <<'TABLE'
+Debian 10 2.28 3.4.25
+Debian 11 2.31 3.4.28
+Debian 12 2.36 3.4.30
+Debian 13 2.41 3.4.33
+Ubuntu 20.04 2.31 3.4.28
+Ubuntu 22.04 2.35 3.4.30
+Ubuntu 24.04 2.39 3.4.33
+TABLE
+  }
+  debian=$(oldest Debian)
+  ubuntu=$(oldest Ubuntu)
+  [ -n "$debian" ] && [ -n "$ubuntu" ] || fail "no Debian or Ubuntu release has glibc $glibc and GLIBCXX_$glibcxx"
+  readme_says 'glibc [0-9.]*[0-9]' "glibc $glibc"
+  readme_says 'GLIBCXX_[0-9.]*[0-9]' "GLIBCXX_$glibcxx"
+  readme_says '\(Debian [0-9]+ or later, Ubuntu [0-9.]+ or later\)' "($debian or later, $ubuntu or later)"
+  ;;
+windows)
+  windows="${FJOLBAR_WINDOWS_BUILD:?}"
+  if [ -f "$windows/SKIPPED" ]; then
+    echo "skipped: the Windows build was skipped: $(cat "$windows/SKIPPED")"
+    exit 77
+  fi
+  [ -f "$windows/CPackConfig.cmake" ] || { echo "skipped: no Windows build in $windows"; exit 77; }
+  pack "$windows"
+  has_files fjolbar.exe README.txt LICENSE.txt data/music/velmora.mp3 data/flashpoints
+  shipped_notices
+  oldest_windows
   readme_says 'Windows [A-Za-z0-9.]+ or later' "Windows $name or later"
   ;;
 *)

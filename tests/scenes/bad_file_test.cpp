@@ -7,7 +7,6 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -143,58 +142,53 @@ bool spoil(const std::string &path, const std::string &how, SBytes &bytes)
     return true;
 }
 
-// Where the entropy-coded data of a JPEG file begins (after its first scan
-// header), or the file's size when it has none.
-size_t jpegScanStart(const SBytes &file)
-{
-    size_t at = 2;
-    while (at + 4 <= file.size() && file[at] == 0xFF) {
-        const size_t length = static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
-        if (file[at + 1] == 0xDA)
-            return at + 2 + length;
-        at += 2 + length;
-    }
-    return file.size();
-}
+// The message each case gives, once per load of the file: fixed values by the
+// readers' rules, not those rules worked out again. A missing TGA is skipped
+// without a word. Half a TGA keeps its header, whose size then claims more
+// bytes than are left; its random bytes (seeded by the path) and the JPEG
+// put in its place never hold 24 or 32 where the depth is. Half a JPEG is cut
+// within its image data, which the library fills in with a warning. Objects
+// are always checked against their counts. A spoilt flash list or track is
+// played around in silence.
+struct SExpected {
+    EDataKind kind;
+    const char *how;
+    bool says;
+    EMessageBox box;
+};
+const SExpected kExpected[] = {
+    {EDataKind::Tga, "missing", false, {}},
+    {EDataKind::Tga, "empty", true, EMessageBox::TgaCorrupt},
+    {EDataKind::Tga, "half", true, EMessageBox::TgaCorrupt},
+    {EDataKind::Tga, "random", true, EMessageBox::TgaDepth},
+    {EDataKind::Tga, "foreign", true, EMessageBox::TgaDepth},
+    {EDataKind::Jpeg, "missing", true, EMessageBox::JpegNotOpened},
+    {EDataKind::Jpeg, "empty", true, EMessageBox::JpegNotDecoded},
+    {EDataKind::Jpeg, "half", false, {}},
+    {EDataKind::Jpeg, "random", true, EMessageBox::JpegNotDecoded},
+    {EDataKind::Jpeg, "foreign", true, EMessageBox::JpegNotDecoded},
+    {EDataKind::Object, "missing", true, EMessageBox::ObjectNotOpened},
+    {EDataKind::Object, "empty", true, EMessageBox::ObjectCorrupt},
+    {EDataKind::Object, "half", true, EMessageBox::ObjectCorrupt},
+    {EDataKind::Object, "random", true, EMessageBox::ObjectCorrupt},
+    {EDataKind::Object, "foreign", true, EMessageBox::ObjectCorrupt},
+    {EDataKind::Flashpoints, "missing", true, EMessageBox::NoFlashpoints},
+};
 
-// The one message a load of these bytes gives, by the readers' rules: empty
-// text for none.
-SMessageBox messageFor(const SDataFile &file, bool present, const SBytes &bytes, const SBytes &original)
+// The expected message for the file and case, empty for none; a kind and case
+// not in the table give none.
+SMessageBox messageFor(const SDataFile &file, const std::string &how)
 {
-    const std::string path = file.path;
-    switch (file.kind) {
-    case EDataKind::Flashpoints:
-        return present ? SMessageBox() : expectedBox(EMessageBox::NoFlashpoints);
-    case EDataKind::Jpeg:
-        if (!present)
-            return expectedBox(EMessageBox::JpegNotOpened, path);
-        // Cut within the image data, a JPEG still decodes: the library fills
-        // what is missing and warns on the standard error stream.
-        if (bytes.size() < original.size() && std::equal(bytes.begin(), bytes.end(), original.begin()) &&
-            bytes.size() >= jpegScanStart(original))
+    for (const SExpected &e : kExpected) {
+        if (e.kind != file.kind || how != e.how)
+            continue;
+        if (!e.says)
             return {};
-        return expectedBox(EMessageBox::JpegNotDecoded, path);
-    case EDataKind::Tga: {
-        if (!present)
-            return {};
-        if (bytes.size() < 18)
-            return expectedBox(EMessageBox::TgaCorrupt);
-        const int width = bytes[12] | bytes[13] << 8;
-        const int height = bytes[14] | bytes[15] << 8;
-        const int depth = bytes[16];
-        if (depth != 24 && depth != 32)
-            return expectedBox(EMessageBox::TgaDepth);
-        const uint64_t size = static_cast<uint64_t>(width) * height * (depth / 8);
-        if (width > 8192 || height > 8192 || 18 + size > bytes.size())
-            return expectedBox(EMessageBox::TgaCorrupt);
-        return {};
+        // A text that names a file ends in a space.
+        const std::string text = messageBoxText(e.box).text;
+        return expectedBox(e.box, text.back() == ' ' ? file.path : "");
     }
-    case EDataKind::Object:
-        // Cut, random or text, the counts never match the bytes there.
-        return expectedBox(present ? EMessageBox::ObjectCorrupt : EMessageBox::ObjectNotOpened);
-    default:
-        return {};  // the track fails silently: the demo plays without it
-    }
+    return {};
 }
 
 // Set up before the demo's static objects (the flash list is read while
@@ -337,7 +331,7 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
         EXPECT_TRUE(slots.count(slot)) << "a scene was never drawn";
 
     // Its own message once per load of the file, and nothing else.
-    const SMessageBox expected = messageFor(file, c.present, c.bytes, c.original);
+    const SMessageBox expected = messageFor(file, c.how);
     std::vector<SMessageBox> wanted;
     if (!expected.text.empty())
         for (const SDataFile &entry : kDataFiles)

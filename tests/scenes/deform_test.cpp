@@ -39,28 +39,43 @@ std::vector<float> positionsOf(const CMesh &mesh)
     return std::vector<float>(mesh.positions, mesh.positions + 3 * mesh.vertexCount);
 }
 
-double swell(double u, double phi)
+// Where the octahedron of radius 2 lands at phase 0.7, worked out once in
+// double precision with a float stored after every step.
+TEST(SphereDeform, MovesKnownPointsWhereExpected)
 {
-    return 1.5 + 0.5 * std::sin(0.5 * u + phi);
-}
-
-TEST(SphereDeform, StepsReadBackWhatTheyWrote)
-{
+    const float kExpected[6][3] = {
+        {6.90018f, 0.20018f, 0.39982f}, {-6.90018f, 0.24334f, 0.48603f}, {0.0f, 7.11210f, 0.63238f},
+        {0.0f, -6.43476f, 0.38717f},    {0.0f, 0.36204f, 7.44986f},      {0.0f, 0.25522f, -6.06132f},
+    };
     CMesh *src = makeOctahedron(2.0f);
     CMesh *dst = makeOctahedron(2.0f);
-    const float phi = 0.7f;
-    deformSphere(*src, *dst, phi);
-    for (int i = 0; i < src->vertexCount; ++i) {
-        const double sx = src->positions[3 * i], sy = src->positions[3 * i + 1],
-                     sz = src->positions[3 * i + 2];
-        // x by f(z), then x and z by f(y1), then y and z by f(x2).
-        const double x1 = sx * swell(sz, phi), y1 = sy * swell(sz, phi), z1 = sz;
-        const double x2 = x1 * swell(y1, phi), z2 = z1 * swell(y1, phi);
-        const double y3 = y1 * swell(x2, phi), z3 = z2 * swell(x2, phi);
-        EXPECT_NEAR(dst->positions[3 * i], x2, 1e-4) << i;
-        EXPECT_NEAR(dst->positions[3 * i + 1], y3, 1e-4) << i;
-        EXPECT_NEAR(dst->positions[3 * i + 2], z3, 1e-4) << i;
+    deformSphere(*src, *dst, 0.7f);
+    for (int i = 0; i < 6; ++i) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(dst->positions[3 * i + c], kExpected[i][c], 1e-4) << "vertex " << i << ", axis " << c;
         EXPECT_NEAR(dst->normals[i].length(), 1.0f, 1e-5) << i;
+    }
+    delete src;
+    delete dst;
+}
+
+// At any phase each coordinate is scaled by two of the three swells, each
+// between 1 and 2: its sign stays, and it grows by 1 to 4 times.
+TEST(SphereDeform, ScalesEachCoordinateByOneToFourTimes)
+{
+    CMesh *src = makeOctahedron(1.5f);
+    CMesh *dst = makeOctahedron(1.5f);
+    for (float phi : {0.0f, 1.0f, 2.5f, 4.0f, 360.0f}) {
+        deformSphere(*src, *dst, phi);
+        for (int i = 0; i < 3 * src->vertexCount; ++i) {
+            const float s = src->positions[i], d = dst->positions[i];
+            if (s == 0.0f) {
+                EXPECT_EQ(d, 0.0f) << i << " at " << phi;
+                continue;
+            }
+            EXPECT_GE(d / s, 1.0f - 1e-6f) << i << " at " << phi;
+            EXPECT_LE(d / s, 4.0f + 1e-6f) << i << " at " << phi;
+        }
     }
     delete src;
     delete dst;

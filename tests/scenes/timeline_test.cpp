@@ -12,12 +12,11 @@
 #include "app/assets.h"
 #include "app/demo.h"
 #include "app/timeline.h"
-#include "frames.h"
 #include "platform/host.h"
 #include "scenes/scenes.h"
 #include "scenes/timing.h"
+#include "tests/support/frames.h"
 #include "tests/support/message_boxes.h"
-#include "tests/support/projection.h"
 #include "timer/timer.h"
 
 namespace {
@@ -64,6 +63,24 @@ const float kCalmVeil = 0.08f;
 // Around the tunnel's vanishing point, while the camera looks straight down it.
 const SRect kTunnelCentre = {kFrameWidth / 2 - 60, kFrameHeight / 2 - 60, kFrameWidth / 2 + 60,
                              kFrameHeight / 2 + 60};
+
+// The corridor's cube that shows both its face toward the camera and its
+// face toward the helix's axis widest, at a few moments of the corridor's
+// clock (frames of the 20 frames a second run), worked out once from the
+// helix and the camera's path: where the middles of the two faces land in
+// the window, and the front face's smaller side on screen.
+struct SShownCube {
+    float L;
+    float front[2];
+    float inner[2];
+    float frontPixels;
+};
+const SShownCube kShownCubes[] = {
+    {2.15f, {731.5f, 93.4f}, {619.7f, 155.3f}, 179.0f},  {2.60f, {50.3f, 519.5f}, {151.6f, 450.4f}, 181.0f},
+    {3.00f, {634.3f, 55.3f}, {557.5f, 130.4f}, 168.0f},  {4.20f, {752.8f, 545.1f}, {644.5f, 474.3f}, 184.0f},
+    {5.40f, {762.1f, 534.8f}, {660.2f, 473.0f}, 164.0f}, {6.40f, {42.6f, 469.8f}, {167.6f, 430.4f}, 164.0f},
+    {6.80f, {766.4f, 34.7f}, {665.1f, 137.1f}, 210.0f},  {7.60f, {44.6f, 79.3f}, {182.6f, 169.9f}, 248.0f},
+};
 
 struct SSceneMeasure {
     int frames = 0;
@@ -156,11 +173,15 @@ public:
         }
         if (td > kBarrelsStart && td < kGreetingsStart) {
             const float L = g_barrelClock - g_frameDelta;
-            if (L >= 2.0f && L <= 8.0f) {
-                const float before = barrelFog.veil;
+            if (L >= 2.0f && L <= 8.0f)
                 keepLeastFlashed(barrelFog, rgba, t);
-                if (barrelFog.veil != before || barrelFogL < 0.0f)
-                    barrelFogL = L;
+            for (const SShownCube &cube : kShownCubes) {
+                if (std::fabs(L - cube.L) > 0.01f)
+                    continue;
+                const float before = cubeFrame.veil;
+                keepLeastFlashed(cubeFrame, rgba, t);
+                if (cubeFrame.veil != before || !shownCube)
+                    shownCube = &cube;
             }
             const float pulledBack[2][2] = {{10.0f, 12.0f}, {13.0f, 15.0f}};
             for (int i = 0; i < 2; ++i)
@@ -281,7 +302,8 @@ public:
     SKeptFrame firstIntro;
     SKeptFrame creditStages[5];
     SKeptFrame barrelFog;
-    float barrelFogL = -1.0f;
+    SKeptFrame cubeFrame;  // at one of kShownCubes
+    const SShownCube *shownCube = nullptr;
     SKeptFrame barrelEnd;
     SKeptFrame barrelBars[2];
     SKeptFrame greetings[4];
@@ -384,59 +406,6 @@ TEST_F(Timeline, CorridorIsGreenFogThenWhite)
     EXPECT_GT(whiteShare(end, kFull, 250), 0.99) << "last corridor frame at " << end.time;
 }
 
-// The corridor's cube that shows both its face toward the camera and its
-// face toward the helix's axis widest in a frame at scene time L: where the
-// middles of the two faces land, and how wide the front face shows.
-struct SShownCube {
-    float width = 0.0f;  // the narrower face's slant over its distance
-    float front[2] = {0, 0};
-    float inner[2] = {0, 0};
-    float frontPixels = 0.0f;  // the front face's smaller side on screen
-};
-
-SShownCube widestCube(float L)
-{
-    SView view = {CVector(), CVector(), 45.0f, kFrameWidth, kFrameHeight};
-    barrelCamera(L, view.eye, view.centre);
-    const float h = 55.0f * 0.03f;  // half the cube's side
-    auto width = [&](CVector p, CVector n) {
-        CVector toEye(p, view.eye);
-        const float d = toEye.length();
-        return d < 3.0f ? 0.0f : (toEye.x * n.x + toEye.y * n.y + toEye.z * n.z) / (d * d);
-    };
-    auto inFrame = [](const float *w) {
-        return w[0] > 30 && w[0] < kFrameWidth - 30 && w[1] > 30 && w[1] < kFrameHeight - 30;
-    };
-    SShownCube best;
-    for (int k = 0; k < 200; ++k) {
-        const float a = 31.4f * (k + 1) * 3.14159265f / 180.0f;
-        const CVector axisward(-std::cos(a), -std::sin(a), 0.0f);
-        const CVector middle(7.0f * std::cos(a), 7.0f * std::sin(a), 5.0f * k);
-        const CVector frontMiddle(middle.x, middle.y, middle.z + h);
-        const CVector innerMiddle(middle.x + h * axisward.x, middle.y + h * axisward.y, middle.z);
-        const float w = std::min(width(frontMiddle, CVector(0, 0, 1)), width(innerMiddle, axisward));
-        SShownCube c;
-        if (w <= best.width || !projectToWindow(view, frontMiddle, c.front[0], c.front[1]) ||
-            !projectToWindow(view, innerMiddle, c.inner[0], c.inner[1]) || !inFrame(c.front) ||
-            !inFrame(c.inner))
-            continue;
-        c.width = w;
-        // The front face's sides, from its middle to the middles of two edges.
-        const CVector across(-std::sin(a), std::cos(a), 0.0f);
-        float e[2][2];
-        projectToWindow(
-            view, CVector(frontMiddle.x - h * axisward.x, frontMiddle.y - h * axisward.y, frontMiddle.z),
-            e[0][0], e[0][1]);
-        projectToWindow(view,
-                        CVector(frontMiddle.x + h * across.x, frontMiddle.y + h * across.y, frontMiddle.z),
-                        e[1][0], e[1][1]);
-        c.frontPixels = 2.0f * std::min(std::hypot(e[0][0] - c.front[0], e[0][1] - c.front[1]),
-                                        std::hypot(e[1][0] - c.front[0], e[1][1] - c.front[1]));
-        best = c;
-    }
-    return best;
-}
-
 SRect around(const float *p, int radius)
 {
     const int x = static_cast<int>(p[0]), y = static_cast<int>(p[1]);
@@ -448,27 +417,24 @@ SRect around(const float *p, int radius)
 // differ clearly in brightness.
 TEST_F(Timeline, CorridorCubeFacesDiffer)
 {
-    const SKeptFrame &f = g_run.barrelFog;
-    ASSERT_TRUE(f.kept);
-    const SShownCube cube = widestCube(g_run.barrelFogL);
-    // A face a metre across at 20 m, seen at 15 degrees off edge-on.
-    ASSERT_GT(cube.width, 0.25f / 400.0f) << "no cube shows both faces at L " << g_run.barrelFogL;
+    const SKeptFrame &f = g_run.cubeFrame;
+    ASSERT_TRUE(f.kept && g_run.shownCube);
+    const SShownCube &cube = *g_run.shownCube;
     const double frontLuma = meanLuma(f, around(cube.front, 2)),
                  innerLuma = meanLuma(f, around(cube.inner, 2));
     EXPECT_GT(std::fabs(frontLuma - innerLuma), 30.0)
         << "front " << frontLuma << " at " << cube.front[0] << "," << cube.front[1] << ", inner " << innerLuma
-        << " at " << cube.inner[0] << "," << cube.inner[1] << ", L " << g_run.barrelFogL;
+        << " at " << cube.inner[0] << "," << cube.inner[1] << ", L " << cube.L;
 }
 
 // Nothing laid over the corridor draws lines across a cube's face (they made
 // the cubes look transparent): the middle of that front face is one colour.
 TEST_F(Timeline, CorridorCubeFacesAreSolid)
 {
-    const SKeptFrame &f = g_run.barrelFog;
-    ASSERT_TRUE(f.kept);
-    const SShownCube cube = widestCube(g_run.barrelFogL);
-    ASSERT_GT(cube.frontPixels, 40.0f) << "L " << g_run.barrelFogL;
-    const SRect middle = around(cube.front, static_cast<int>(cube.frontPixels / 4));
+    const SKeptFrame &f = g_run.cubeFrame;
+    ASSERT_TRUE(f.kept && g_run.shownCube);
+    const SShownCube &cube = *g_run.shownCube;
+    const SRect middle = clipToFrame(around(cube.front, static_cast<int>(cube.frontPixels / 4)));
     int range = 0;
     for (int c = 0; c < 3; ++c) {
         int low = 255, high = 0;
@@ -481,7 +447,7 @@ TEST_F(Timeline, CorridorCubeFacesAreSolid)
         range = std::max(range, high - low);
     }
     EXPECT_LE(range, 16) << "over " << middle.x1 - middle.x0 << " px around " << cube.front[0] << ","
-                         << cube.front[1] << ", L " << g_run.barrelFogL;
+                         << cube.front[1] << ", L " << cube.L;
 }
 
 // After the corridor's jump its letterbox bars are opaque: the cubes moving

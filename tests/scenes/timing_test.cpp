@@ -1,27 +1,13 @@
 // The arithmetic that decides what the scenes draw, as tables of cases.
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "app/timeline.h"
 #include "scenes/timing.h"
+#include "tests/support/float_bounds.h"
 
 namespace {
-
-// The float nearest a moment of the timeline, and its neighbours.
-float nearest(double t)
-{
-    return static_cast<float>(t);
-}
-float above(double t)
-{
-    return std::nextafter(nearest(t), std::numeric_limits<float>::infinity());
-}
-float below(double t)
-{
-    return std::nextafter(nearest(t), -std::numeric_limits<float>::infinity());
-}
 
 TEST(CreditTimes, InclusiveAgainstTheDoubleBound)
 {
@@ -195,13 +181,9 @@ TEST(RoomWaypoints, EyeTurnedByTheSceneTime)
     // Row 4: Y by 0.5 R, then Z by 0.01 R; z is left by the second turn.
     const float R = 20.0f;
     ASSERT_TRUE(roomWaypointEye(136.0f, R, eye));
-    const double a = 0.5f * R;
-    const double x1 = 4.0 * std::cos(a) + 50.0 * std::sin(a);
-    const double z1 = 4.0 * std::sin(a) - 50.0 * std::cos(a);
-    const double b = 0.01f * R;
-    EXPECT_NEAR(eye.x, x1 * std::cos(b) - 50.0 * std::sin(b), 1e-3);
-    EXPECT_NEAR(eye.y, -50.0 * std::cos(b) - x1 * std::sin(b), 1e-3);
-    EXPECT_NEAR(eye.z, z1, 1e-3);
+    EXPECT_NEAR(eye.x, -39.8817f, 1e-3);
+    EXPECT_NEAR(eye.y, -42.9325f, 1e-3);
+    EXPECT_NEAR(eye.z, 39.7775f, 1e-3);
 
     eye = CVector(7.0f, 7.0f, 7.0f);
     EXPECT_FALSE(roomWaypointEye(nearest(kRoomWaypoint4), R, eye));

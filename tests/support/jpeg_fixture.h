@@ -1,43 +1,22 @@
-// Encodes small JPEG files with libjpeg for the reader's tests and the fuzz seeds.
+// Small JPEG files for the reader's tests and the fuzz seeds, by the
+// project's one encoder.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <vector>
 
-#include <jpeglib.h>
+#include "image/jpeg_writer.h"
 
 // components 1 (greyscale), 3 (RGB) or 4 (CMYK); pixel (x, y) gets a gradient so rows differ.
 inline std::vector<unsigned char> makeJpeg(int width, int height, int components, int quality = 90)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width) * components);
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * components);
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < components; ++c)
-                row[x * components + c] = static_cast<unsigned char>((x * 4 + y * 6 + c * 40) & 0xff);
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&info, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<unsigned char> file(out, out + outSize);
-    free(out);
-    return file;
+                pixels[(static_cast<size_t>(y) * width + x) * components + c] =
+                    static_cast<unsigned char>((x * 4 + y * 6 + c * 40) & 0xff);
+    return encodeJpeg(pixels.data(), width, height, components, quality);
 }
 
 // Rewrites the frame header's size: a few bytes can claim any image size.

@@ -1,8 +1,57 @@
-# What the shell tests of the real programs share; sourced, after $work (a
-# scratch folder) is set. Each helper fails the test with a message.
+# What the shell tests of the real programs share; sourced first by each,
+# run as SCRIPT CASE BUILD_DIR: the case in $case_name, the repository in
+# $source_dir, and from here on in $build, where data/ is. Each helper fails
+# the test with a message.
+case_name="${1:-}"
+build="${2:-}"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$build" || exit 1
 
 # Found now: some cases hide PATH from the program they run.
 timeout_program="$(command -v timeout)"
+
+# A scratch folder in $work, and on exit every process a case leaves in
+# these variables ended by its PID: $pid (the program under test), $box (its
+# message box), $recorder (ffmpeg), $stray (a process group), $pulse_pid (a
+# sound server, woken first: a case may have stopped it) and $xvfb_pid. A
+# script that leaves more defines cleanup_more, run before $work goes.
+work="$(mktemp -d)"
+pid=""
+box=""
+recorder=""
+stray=""
+pulse_pid=""
+xvfb_pid=""
+
+# end_process PID [SIGNAL]: sends SIGNAL (KILL unless named), KILL after 5 s
+# if the process is still there, and reaps it once it is gone (10 s at most)
+end_process() {
+  local n
+  kill -"${2:-KILL}" "$1" 2>/dev/null || return 0
+  for n in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    [ "$n" = 50 ] && kill -9 "$1" 2>/dev/null
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null || wait "$1" 2>/dev/null
+  return 0
+}
+
+script_cleanup() {
+  local p
+  for p in "$pid" "$box" "$recorder"; do
+    [ -n "$p" ] && end_process "$p"
+  done
+  [ -n "$stray" ] && kill -9 -- "-$stray" 2>/dev/null
+  if [ -n "$pulse_pid" ]; then
+    kill -CONT "$pulse_pid" 2>/dev/null
+    end_process "$pulse_pid"
+  fi
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid" TERM
+  declare -F cleanup_more >/dev/null && cleanup_more
+  rm -rf "$work"
+}
+trap script_cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -48,6 +97,11 @@ wait_for() {
 expect() {
   [ "$status" = "$1" ] || fail "status $status, not $1"
   grep -qE -- "$2" "$work/err" || fail "no message matching '$2'"
+}
+
+# video_started: ffmpeg has written into the temporary file of $work/v.mp4
+video_started() {
+  [ -n "$(find "$work" -maxdepth 1 -name '.v.mp4.*' -size +0)" ]
 }
 
 probe() {  # probe FILE STREAM ENTRY: one value from ffprobe
@@ -96,6 +150,13 @@ start_xvfb() {  # start_xvfb WIDTHxHEIGHT [XVFB OPTIONS...]: DISPLAY set, pid in
     sleep 0.1
   done
   fail "no Xvfb"
+}
+
+# escape_ends_it: Escape in the demo's $window ends $pid with status 0
+escape_ends_it() {
+  xdotool key --window "$window" Escape
+  finish 10
+  [ "$status" = 0 ] || fail "Escape ended it with status $status"
 }
 
 # demo_window: the demo's window id, once it is there

@@ -1,22 +1,25 @@
 // Builds TGA files byte by byte for the reader's tests and the fuzz seeds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-// An 18-byte header with the given size and depth, then `pixels` as they are.
+#include "image/tga_header.h"
+
+// The header with the given size and depth, then `pixels` as they are.
 inline std::vector<unsigned char> makeTga(int width, int height, int depth,
                                           const std::vector<unsigned char> &pixels)
 {
-    std::vector<unsigned char> file(18 + pixels.size(), 0);
-    file[2] = 2;
-    file[12] = static_cast<unsigned char>(width & 0xff);
-    file[13] = static_cast<unsigned char>((width >> 8) & 0xff);
-    file[14] = static_cast<unsigned char>(height & 0xff);
-    file[15] = static_cast<unsigned char>((height >> 8) & 0xff);
-    file[16] = static_cast<unsigned char>(depth);
+    STgaHeader header;
+    header.width = width;
+    header.height = height;
+    header.depth = depth;
+    const auto head = encodeTgaHeader(header);
+    std::vector<unsigned char> file(kTgaHeaderSize + pixels.size());
+    std::copy(head.begin(), head.end(), file.begin());
     for (size_t i = 0; i < pixels.size(); ++i)
-        file[18 + i] = pixels[i];
+        file[kTgaHeaderSize + i] = pixels[i];
     return file;
 }
 

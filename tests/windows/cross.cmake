@@ -17,10 +17,12 @@ add_executable(windows_unit_test
   ${tests}/scenes/deform_test.cpp
   ${tests}/scenes/timing_test.cpp
   ${tests}/app/timeline_test.cpp
+  ${tests}/platform/playout_test.cpp
   ${tests}/windows/counter_test.cpp
   ${tests}/support/message_boxes_windows.cpp
-  # The object files the loader's tests make, by the generator's own writer.
-  ${CMAKE_SOURCE_DIR}/tools/datagen/obr.cpp)
+  # The files the readers' tests make, by the generator's own writers.
+  ${CMAKE_SOURCE_DIR}/tools/datagen/obr.cpp
+  ${CMAKE_SOURCE_DIR}/image/jpeg_writer.cpp)
 target_link_libraries(windows_unit_test PRIVATE fjolbar_demo GTest::gtest_main)
 
 add_executable(decode_track ${tests}/windows/decode_track.cpp)

@@ -41,7 +41,7 @@ CCapture::CCapture(const SCaptureOptions &o)
     if (options.width != kFrameWidth || options.height != kFrameHeight)
         scaler.reset(new CPictureScaler(kFrameWidth, kFrameHeight, options.width, options.height));
     if (!options.framesDir.empty() || !options.times.empty())
-        pngs.reset(new CPngPool(kFrameWidth, kFrameHeight, scaler.get(), EPngCompression::kFast));
+        pngs.reset(new CPngPool(kFrameWidth, kFrameHeight, scaler.get(), EPngCompression::Fast));
     if (!options.videoPath.empty())
         video.reset(new CVideoOutput(options, datafile::g_music));
     if (!options.framesDir.empty())

@@ -66,6 +66,51 @@ void closeIfOpen(int &fd)
         ::close(fd);
     fd = -1;
 }
+
+// In the forked child: its own process group, the default signal handling,
+// the pipes on its standard streams, then the program. When exec fails, its
+// errno goes to the parent through execStatus.
+[[noreturn]] void execChild(std::vector<char *> &args, CChildProcess::EPipe pipe, const int data[2],
+                            int errorsOut, int execStatus)
+{
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    if (pipe == CChildProcess::EPipe::ToStdin)
+        dup2(data[0], STDIN_FILENO);
+    if (pipe == CChildProcess::EPipe::FromStdout)
+        dup2(data[1], STDOUT_FILENO);
+    dup2(errorsOut, STDERR_FILENO);
+    execvp(args[0], args.data());
+    const int code = errno;
+    [[maybe_unused]] const ssize_t told = ::write(execStatus, &code, sizeof code);
+    _exit(127);
+}
+
+// The parent's end of the data pipe, never blocking; the child's end closed.
+int keepPipeEnd(CChildProcess::EPipe pipe, int data[2])
+{
+    if (pipe == CChildProcess::EPipe::ToStdin) {
+        closeIfOpen(data[0]);
+        // Never blocked in a write: each wait is a poll that can give up.
+        fcntl(data[1], F_SETFL, fcntl(data[1], F_GETFL) | O_NONBLOCK);
+        // A frame is 2 MB: a larger pipe wakes the reader a few times a
+        // frame instead of thirty. Only a hint; the default still works.
+        fcntl(data[1], F_SETPIPE_SZ, kPipeBytes);
+        return data[1];
+    }
+    if (pipe == CChildProcess::EPipe::FromStdout) {
+        closeIfOpen(data[1]);
+        fcntl(data[0], F_SETFL, fcntl(data[0], F_GETFL) | O_NONBLOCK);
+        return data[0];
+    }
+    return -1;
+}
 }  // namespace
 
 std::string findProgram(const std::string &name)
@@ -104,7 +149,7 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     int data[2] = {-1, -1};
     int errors[2] = {-1, -1};
     int execStatus[2] = {-1, -1};  // closed by a successful exec
-    if ((pipe != EPipe::kNoPipe && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0 ||
+    if ((pipe != EPipe::NoPipe && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0 ||
         pipe2(execStatus, O_CLOEXEC) != 0) {
         error = std::strerror(errno);
         for (int *fds : {data, errors, execStatus})
@@ -118,40 +163,11 @@ bool CChildProcess::start(const std::vector<std::string> &argv, EPipe pipe, std:
     args.push_back(nullptr);
 
     pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGHUP, SIG_DFL);
-        if (pipe == EPipe::kToStdin)
-            dup2(data[0], STDIN_FILENO);
-        if (pipe == EPipe::kFromStdout)
-            dup2(data[1], STDOUT_FILENO);
-        dup2(errors[1], STDERR_FILENO);
-        execvp(args[0], args.data());
-        const int code = errno;
-        [[maybe_unused]] const ssize_t told = ::write(execStatus[1], &code, sizeof code);
-        _exit(127);
-    }
+    if (pid == 0)
+        execChild(args, pipe, data, errors[1], execStatus[1]);
     closeIfOpen(errors[1]);
     closeIfOpen(execStatus[1]);
-    if (pipe == EPipe::kToStdin) {
-        closeIfOpen(data[0]);
-        pipeFd = data[1];
-        // Never blocked in a write: each wait is a poll that can give up.
-        fcntl(pipeFd, F_SETFL, fcntl(pipeFd, F_GETFL) | O_NONBLOCK);
-        // A frame is 2 MB: a larger pipe wakes the reader a few times a
-        // frame instead of thirty. Only a hint; the default still works.
-        fcntl(pipeFd, F_SETPIPE_SZ, kPipeBytes);
-    } else if (pipe == EPipe::kFromStdout) {
-        closeIfOpen(data[1]);
-        pipeFd = data[0];
-        fcntl(pipeFd, F_SETFL, fcntl(pipeFd, F_GETFL) | O_NONBLOCK);
-    }
+    pipeFd = keepPipeEnd(pipe, data);
     if (pid < 0) {
         error = std::strerror(errno);
         closeIfOpen(pipeFd);

@@ -21,7 +21,7 @@ public:
     CChildProcess(const CChildProcess &) = delete;
     CChildProcess &operator=(const CChildProcess &) = delete;
 
-    enum class EPipe { kNoPipe, kToStdin, kFromStdout };
+    enum class EPipe { NoPipe, ToStdin, FromStdout };
     // False with a message in `error` when the program could not be started.
     // The child runs in a process group of its own, so a Ctrl-C at the
     // terminal reaches only this program, which then decides what to do.

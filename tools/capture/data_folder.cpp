@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/datafiles.h"
+#include "tools/output/name_list.h"
 #include "tools/output/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -89,11 +90,7 @@ bool holdsDataSet(const std::string &folder, std::string &error)
         return true;
     error = folder + " is not a data set: it lacks " + std::to_string(missing.size()) + " of the " +
             std::to_string(listed) + " files the demo reads (";
-    for (size_t i = 0; i < missing.size() && i < kNamedMissing; ++i)
-        error += (i > 0 ? ", " : "") + missing[i];
-    if (missing.size() > kNamedMissing)
-        error += " and " + std::to_string(missing.size() - kNamedMissing) + " more";
-    error += "); give --data the folder tools/setup makes (build/data)";
+    error += someOf(missing, kNamedMissing) + "); give --data the folder tools/setup makes (build/data)";
     return false;
 }
 

@@ -44,7 +44,7 @@ bool cancelled(const std::atomic<bool> *cancel)
 bool writeRows(png_structp png, png_infop info, const unsigned char *const *rows, int width, int height,
                int channels, EPngCompression compression, const std::atomic<bool> *cancel)
 {
-    if (compression == EPngCompression::kFast) {
+    if (compression == EPngCompression::Fast) {
         // One cheap filter, zlib's quickest level, runs only: a seventh of the
         // time of the defaults on the demo's frames, files a fifth larger.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);

@@ -9,7 +9,7 @@
 class CPictureScaler;
 
 // Fast to write (what a folder of every frame needs), or small.
-enum class EPngCompression { kFast, kSmall };
+enum class EPngCompression { Fast, Small };
 
 // Upright, as the frame is, or scaled to the scaler's size when one is given.
 // `cancel` (may be null), once set, stops the work and leaves no file. False

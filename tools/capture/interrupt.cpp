@@ -5,7 +5,8 @@
 #include <time.h>
 
 #include <atomic>
-#include <initializer_list>
+
+#include "tools/output/stop_signals.h"
 
 namespace {
 volatile sig_atomic_t g_signal = 0;
@@ -36,7 +37,7 @@ void installInterruptHandlers()
     // Restarted system calls keep the pipe to ffmpeg whole: a frame is never
     // half sent. Every wait that could outlast a second looks at the signal.
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : kStopSignals)
         sigaction(signal, &action, nullptr);
 }
 

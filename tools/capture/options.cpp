@@ -196,7 +196,7 @@ bool checkCombination(const SCaptureOptions &options, std::string &error)
     else if (options.overwrite && options.framesDir.empty())
         error = "--overwrite needs --frames";
     // Matroska is what holds FFV1 and FLAC; a name that says otherwise would mislead.
-    else if (options.lossless && options.container != EContainer::kMatroska)
+    else if (options.lossless && options.container != EContainer::Matroska)
         error = "--lossless writes Matroska: name the video FILE.mkv";
     // 4:2:0 video halves the colour planes, so H.264 needs even sides.
     else if (!options.videoPath.empty() && !options.lossless &&

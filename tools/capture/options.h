@@ -17,7 +17,7 @@ struct SCaptureOptions {
     int width = 800;  // size of written pictures and video
     int height = 600;
     std::string videoPath;  // whole timeline (or up to `until`) as video
-    EContainer container = EContainer::kMp4;
+    EContainer container = EContainer::Mp4;
     bool lossless = false;  // FFV1 and FLAC in Matroska instead of H.264 and AAC
     std::string sheetPath;  // the --at frames side by side in one PNG
     double until = -1.0;    // stop the video and frames here; negative: end of the timeline

@@ -11,6 +11,8 @@
 #include <new>
 #include <system_error>
 
+#include "tools/output/stop_signals.h"
+
 namespace {
 // How often a wait for room looks at whether the capture was stopped.
 const auto kStopPoll = std::chrono::milliseconds(50);
@@ -84,10 +86,7 @@ bool CPngPool::submit(const unsigned char *rgba, const std::string &path, FDone 
 void CPngPool::work()
 {
     // The capture's stop signals are the main thread's to take.
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stops, signal);
+    const sigset_t stops = stopSignalSet();
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {

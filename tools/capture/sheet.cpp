@@ -37,5 +37,5 @@ void CContactSheet::place(int index, const unsigned char *rgba)
 
 bool CContactSheet::write(const std::string &path, std::string &error) const
 {
-    return writeRgbPng(path, rgb.data(), sheetWidth, sheetHeight, EPngCompression::kSmall, error);
+    return writeRgbPng(path, rgb.data(), sheetWidth, sheetHeight, EPngCompression::Small, error);
 }

@@ -54,7 +54,7 @@ bool containerOf(const std::string &path, EContainer &container)
     const struct {
         const char *ending;
         EContainer container;
-    } kEndings[] = {{".mp4", EContainer::kMp4}, {".mov", EContainer::kMov}, {".mkv", EContainer::kMatroska}};
+    } kEndings[] = {{".mp4", EContainer::Mp4}, {".mov", EContainer::Mov}, {".mkv", EContainer::Matroska}};
     for (const auto &e : kEndings) {
         if (endsWith(path, e.ending)) {
             container = e.container;
@@ -110,9 +110,9 @@ std::vector<std::string> CVideoWriter::arguments(const SVideoSettings &s, bool w
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
     }
     // The index at the front, so that playing can start while downloading.
-    if (s.container == EContainer::kMp4)
+    if (s.container == EContainer::Mp4)
         a.insert(a.end(), {"-movflags", "+faststart", "-f", "mp4"});
-    else if (s.container == EContainer::kMov)
+    else if (s.container == EContainer::Mov)
         a.insert(a.end(), {"-movflags", "+faststart", "-f", "mov"});
     else
         a.insert(a.end(), {"-f", "matroska"});
@@ -124,7 +124,7 @@ bool CVideoWriter::open(const SVideoSettings &s, std::string &error)
 {
     settings = s;
     audio = fileExists(s.audioPath);
-    if (!child.start(arguments(s, audio), CChildProcess::EPipe::kToStdin, error))
+    if (!child.start(arguments(s, audio), CChildProcess::EPipe::ToStdin, error))
         return false;
     rows.resize(static_cast<size_t>(s.frameHeight));
     return true;

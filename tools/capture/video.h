@@ -8,13 +8,13 @@
 #include "tools/capture/child.h"
 
 // The container follows the file's name: .mp4, .mov or .mkv.
-enum class EContainer { kMp4, kMov, kMatroska };
+enum class EContainer { Mp4, Mov, Matroska };
 // False for any other ending.
 bool containerOf(const std::string &path, EContainer &container);
 
 struct SVideoSettings {
     std::string path;  // where ffmpeg writes (any name: the container is given)
-    EContainer container = EContainer::kMp4;
+    EContainer container = EContainer::Mp4;
     std::string audioPath;  // may be missing: the video is then silent
     SFrameRate rate = {60, 1};
     int frameWidth = 800;  // the frames handed over

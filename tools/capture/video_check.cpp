@@ -30,7 +30,7 @@ bool probe(const std::string &path, SProbe &found, std::string &error)
     if (!child.start({kProbeProgram, "-v", "error", "-count_packets", "-show_entries",
                       "stream=codec_type,nb_read_packets:format=duration", "-of", "default=nw=1",
                       "file:" + path},
-                     CChildProcess::EPipe::kFromStdout, error))
+                     CChildProcess::EPipe::FromStdout, error))
         return false;
     std::string text;
     char buffer[512];

@@ -1,13 +1,12 @@
-// JPEG through libjpeg's compressor into memory, TGA by hand; both then go to
-// disk in one piece.
+// The generator's pictures as JPEG and TGA files, each encoded in memory and
+// then written to disk in one piece.
 #include "tools/datagen/imagefiles.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <array>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "image/jpeg_writer.h"
+#include "image/tga_header.h"
 #include "tools/output/whole_file.h"
 
 namespace {
@@ -16,61 +15,33 @@ unsigned char toByte(float v)
     const float c = v < 0 ? 0 : (v > 1 ? 1 : v);
     return static_cast<unsigned char>(c * 255.0f + 0.5f);
 }
-
-std::vector<unsigned char> encodeJpeg(const CRaster &image, int quality)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char *bytes = nullptr;
-    unsigned long size = 0;
-    // In memory the compressor's only failure is running out of it, which
-    // its error manager reports and ends the program on.
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = JDIMENSION(image.width);
-    info.image_height = JDIMENSION(image.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(size_t(image.width) * 3);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const SColor &c = image.at(x, y);
-            row[x * 3] = toByte(c.r);
-            row[x * 3 + 1] = toByte(c.g);
-            row[x * 3 + 2] = toByte(c.b);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<unsigned char> encoded(bytes, bytes + size);
-    std::free(bytes);
-    return encoded;
-}
 }  // namespace
 
 bool writeJpeg(const std::string &path, const CRaster &image, std::string &error, int quality)
 {
-    const std::vector<unsigned char> bytes = encodeJpeg(image, quality);
+    std::vector<unsigned char> rgb;
+    rgb.reserve(size_t(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const SColor &c = image.at(x, y);
+            rgb.push_back(toByte(c.r));
+            rgb.push_back(toByte(c.g));
+            rgb.push_back(toByte(c.b));
+        }
+    }
+    const std::vector<unsigned char> bytes = encodeJpeg(rgb.data(), image.width, image.height, 3, quality);
     return writeWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 bool writeTga(const std::string &path, const CRaster &image, bool withAlpha, std::string &error)
 {
-    const int depth = withAlpha ? 4 : 3;
-    std::vector<unsigned char> out(18, 0);
-    out[2] = 2;  // uncompressed true colour
-    out[12] = image.width & 0xff;
-    out[13] = (image.width >> 8) & 0xff;
-    out[14] = image.height & 0xff;
-    out[15] = (image.height >> 8) & 0xff;
-    out[16] = static_cast<unsigned char>(depth * 8);
-    out[17] = withAlpha ? 8 : 0;  // alpha bits; origin bottom left
+    STgaHeader header;
+    header.width = image.width;
+    header.height = image.height;
+    header.depth = withAlpha ? 32 : 24;
+    header.alphaBits = withAlpha ? 8 : 0;
+    const std::array<unsigned char, kTgaHeaderSize> head = encodeTgaHeader(header);
+    std::vector<unsigned char> out(head.begin(), head.end());
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
             const SColor &c = image.at(x, y);

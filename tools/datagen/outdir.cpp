@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "app/datafiles.h"
+#include "tools/output/name_list.h"
+#include "tools/output/stop_signals.h"
 #include "tools/output/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -158,11 +159,7 @@ bool CDataSetFolder::replaceable(std::string &error) const
         return true;
     std::sort(foreign.begin(), foreign.end());
     error = outDir + " holds files that are not a data set: ";
-    for (size_t i = 0; i < foreign.size() && i < kNamedEntries; ++i)
-        error += (i > 0 ? ", " : "") + foreign[i];
-    if (foreign.size() > kNamedEntries)
-        error += " and " + std::to_string(foreign.size() - kNamedEntries) + " more";
-    error += "; nothing was changed";
+    error += someOf(foreign, kNamedEntries) + "; nothing was changed";
     return false;
 }
 
@@ -223,10 +220,7 @@ bool CDataSetFolder::commit(std::string &error)
 
 void CDataSetFolder::removeOnSignals()
 {
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stops, signal);
+    const sigset_t stops = stopSignalSet();
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::thread([this, stops] {
         int signal = 0;

@@ -1,5 +1,5 @@
 // Picture checks for whole-demo runs.
-#include "frames.h"
+#include "tests/support/frames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,3 +26,15 @@ inline FILE *openFuzzInput(const uint8_t *data, size_t size)
         return tmpfile();
     return fmemopen(const_cast<uint8_t *>(data), size, "rb");
 }
+
+// Hands `read` a FILE * over the fuzzer's bytes and closes it after; the
+// fuzz target's return value (always 0).
+template <class FRead> int readFuzzInput(const uint8_t *data, size_t size, FRead read)
+{
+    FILE *file = openFuzzInput(data, size);
+    if (!file)
+        return 0;
+    read(file);
+    fclose(file);
+    return 0;
+}

@@ -1,4 +1,6 @@
-#include "test_window.h"
+// The platform tests' window: made through the layer as the demo makes its own,
+// recording every message it gets.
+#include "tests/support/test_window.h"
 
 const char *const kTestClass = "layertestclass";
 
