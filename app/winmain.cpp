@@ -13,15 +13,9 @@
 // list first, then the music, then the empty object containers.
 CTimer g_timer;
 CFmod g_music;
-COLVBrush g_objSpikie;
-COLVBrush g_objGsphere;
-COLVBrush g_objHisphere;
-COLVBrush g_objHisphereMorph;
-COLVBrush g_objTonne;
-COLVBrush g_objRom;
-COLVBrush g_objTunnel;
-COLVBrush g_objCube;
-COLVBrush g_objBildegrid;
+#define FJOLBAR_DEFINE_OBJECT(kind, global, path, seenAt) COLVBrush global;
+FJOLBAR_OBJECT_FILES(FJOLBAR_DEFINE_OBJECT)
+#undef FJOLBAR_DEFINE_OBJECT
 
 bool g_done = false;
 

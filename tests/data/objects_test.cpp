@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/assets.h"
 #include "app/datafiles.h"
 #include "app/timeline.h"
 #include "draw/camera.h"
@@ -35,12 +36,18 @@ SBox bounds(const CMesh &m)
     return b;
 }
 
-// Loads an object and scales its meshes as the demo's start-up does.
-void load(COLVBrush &brush, const char *path, float scale)
+// Loads an object as it is in the file.
+void load(COLVBrush &brush, const char *path)
 {
     ASSERT_TRUE(brush.loadFromFile(path)) << path;
-    for (int i = 0; i < brush.meshCount; ++i)
-        brush.meshes[i]->scale(scale);
+}
+
+// Loads an object and prepares it as the demo's start-up does (scaled,
+// turned inside out where its row says so), textures aside.
+void load(COLVBrush &brush, const SObjectFile &object)
+{
+    load(brush, object.path);
+    prepareObject(brush, object, {});
 }
 
 // Fraction of triangles whose normal points away from `centre` (the rest point towards it).
@@ -94,14 +101,14 @@ TEST(Objects, WindingFacesTheWayTheScenesLookAtThem)
                             datafile::g_objHisphere};
     for (const char *path : closed) {
         COLVBrush brush;
-        load(brush, path, 1.0f);
+        load(brush, path);
         EXPECT_EQ(outwardShare(*brush.meshes[0], CVector()), 1.0f) << path;
     }
     COLVBrush tunnel;
-    load(tunnel, datafile::g_objTunnel, 1.0f);
+    load(tunnel, datafile::g_objTunnel);
     EXPECT_EQ(outwardShare(*tunnel.meshes[0], CVector(), true), 1.0f);
     COLVBrush room;
-    load(room, datafile::g_objRom, 1.0f);
+    load(room, datafile::g_objRom);
     const CVector middle(0, 0, (kRoomCeilingZ + kRoomFloorZ) / 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(outwardShare(*room.meshes[i], middle), 0.0f) << "room mesh " << i;
@@ -110,7 +117,7 @@ TEST(Objects, WindingFacesTheWayTheScenesLookAtThem)
 TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
 {
     COLVBrush spikie;
-    load(spikie, datafile::g_objSpikie, 0.005f);
+    load(spikie, objectfile::g_objSpikie);
     const SBox b = bounds(*spikie.meshes[0]);
     // Centred 2 in front of the eye: tips within 1 keep clear of the near plane at 1.
     EXPECT_LT(b.maxRadius, 1.0f);
@@ -120,7 +127,7 @@ TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
 TEST(Objects, GsphereSurroundsTheSpheresCamera)
 {
     COLVBrush gsphere;
-    load(gsphere, datafile::g_objGsphere, 0.4f);
+    load(gsphere, objectfile::g_objGsphere);
     const CMesh &m = *gsphere.meshes[0];
     float nearest = 1e30f;
     for (int i = 0; i < m.vertexCount; ++i) {
@@ -142,8 +149,7 @@ float tunnelRingPixels(float d)
 TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
 {
     COLVBrush tunnel;
-    load(tunnel, datafile::g_objTunnel, 0.05f);
-    tunnel.meshes[0]->invert();
+    load(tunnel, objectfile::g_objTunnel);
     const SBox b = bounds(*tunnel.meshes[0]);
     EXPECT_FLOAT_EQ(b.lo[0], -b.hi[0]);
     EXPECT_NEAR(b.hi[0], 1.2f, 0.01f);
@@ -160,9 +166,8 @@ TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
 TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
 {
     COLVBrush tunnel;
-    load(tunnel, datafile::g_objTunnel, 0.05f);
-    CMesh &m = *tunnel.meshes[0];
-    m.invert();
+    load(tunnel, objectfile::g_objTunnel);
+    const CMesh &m = *tunnel.meshes[0];
     float narrowest = 1e30f;
     for (int f = 0; f < m.faceCount * 3; ++f) {
         const int a = m.faces[f], b = m.faces[f - f % 3 + (f + 1) % 3];
@@ -178,7 +183,7 @@ TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
 TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
 {
     COLVBrush cube;
-    load(cube, datafile::g_objCube, 0.03f);
+    load(cube, objectfile::g_objCube);
     const SBox b = bounds(*cube.meshes[0]);
     const float half = b.hi[0];
     // Neighbours on the helix: 31.4 degrees apart at radius 7, and 5 apart in z.
@@ -192,7 +197,7 @@ TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
 TEST(Objects, HisphereIsARoundSphereOfAboutSeven)
 {
     COLVBrush sphere;
-    load(sphere, datafile::g_objHisphere, 0.12f);
+    load(sphere, objectfile::g_objHisphere);
     const CMesh &m = *sphere.meshes[0];
     EXPECT_GE(m.vertexCount, 500);
     EXPECT_LE(m.vertexCount, 2000);
@@ -222,7 +227,7 @@ class RoomTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        load(room, datafile::g_objRom, 0.1f);
+        load(room, objectfile::g_objRom);
         for (int i = 0; i < room.meshCount; ++i) {
             const SBox m = bounds(*room.meshes[i]);
             for (int k = 0; k < 3; ++k) {
@@ -311,7 +316,7 @@ TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
 TEST_F(RoomTest, BarrelsStandOnTheFloor)
 {
     COLVBrush tonne;
-    load(tonne, datafile::g_objTonne, 0.1f);
+    load(tonne, objectfile::g_objTonne);
     const SBox b = bounds(*tonne.meshes[0]);
     // The finale puts each barrel's origin at z 80 of the room's frame, where +z is down.
     EXPECT_NEAR(80.0f + b.hi[2], box.hi[2], 0.5f);

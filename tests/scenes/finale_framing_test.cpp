@@ -44,7 +44,7 @@ TEST(FinaleFraming, DeformedSphereStaysInsideThePicture)
     ASSERT_TRUE(source.loadFromFile(datafile::g_objHisphere));
     ASSERT_TRUE(morph.loadFromFile(datafile::g_objHisphere));
     ASSERT_TRUE(sphereMorphReady(source, morph));
-    source.meshes[0]->scale(0.12f);
+    prepareObject(source, objectfile::g_objHisphere, {});
     const CMesh &src = *source.meshes[0];
     CMesh &dst = *morph.meshes[0];
     const float kMargin = 2.0f;

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/datafiles.h"
 #include "tools/datagen/blank.h"
 
 namespace {
@@ -354,7 +355,7 @@ std::vector<SObrMesh> makeRoom()
 
 SObrMesh makeTunnel()
 {
-    // In the demo's units (after its 0.05 scale and inversion) the camera sits
+    // In the demo's units (after its scale and inversion) the camera sits
     // on the axis at z 0.5 and looks down +z, depth stretched 2.5 times: a ring
     // d ahead shows at a radius of about 350 / d pixels. The texture runs
     // along the tube by the logarithm of d, kAlong repeats for every e-fold of
@@ -363,7 +364,7 @@ SObrMesh makeTunnel()
     // scroll moves them the repeats grow out of the dark far end at a steady
     // pace. Nearer than kLogFrom the repeats run on evenly, behind the camera too.
     const int kSegments = 48;
-    const float kRadius = 1.2f, kDemoScale = 0.05f, kEye = 0.5f;
+    const float kRadius = 1.2f, kDemoScale = objectfile::g_objTunnel.scale, kEye = 0.5f;
     const float kNear = -1.0f, kLogFrom = 0.35f, kFar = 11.6f;
     const float kAround = 2.0f;  // texture repeats around
     const float kAlong = 0.4f;   // texture repeats along, per e-fold of the depth
