@@ -6,6 +6,7 @@
 #include "music/fmod.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "timer/timer.h"
 #include "window/glwindow.h"
 
@@ -41,7 +42,7 @@ void setupLightAndMaterial()
 bool createWindow(HINSTANCE instance)
 {
     g_window = new CGLWindow();
-    return g_window->initWindow(800, 600, true, instance);
+    return g_window->initWindow(kFrameWidth, kFrameHeight, true, instance);
 }
 
 void setupFixedState()

@@ -29,6 +29,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 
 using Clock = std::chrono::steady_clock;
@@ -153,7 +154,7 @@ int runFrames()
 {
     std::vector<double> costs[kSceneSlots];
     std::vector<double> readbacks;
-    std::vector<unsigned char> scratch(800 * 600 * 4);
+    std::vector<unsigned char> scratch(static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
     int swaps = 0;
     double firstFrameMs = 0.0;
     Clock::time_point last;
@@ -168,7 +169,7 @@ int runFrames()
         // The layer reads every frame back for this hook; time one such read.
         if (swaps % 30 == 0) {
             const Clock::time_point r0 = Clock::now();
-            glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+            glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
             readbacks.push_back(msBetween(r0, Clock::now()));
         }
         ++swaps;

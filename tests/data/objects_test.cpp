@@ -11,6 +11,7 @@
 #include "app/timeline.h"
 #include "draw/camera.h"
 #include "mesh/olvbrush.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tools/datagen/shapes.h"
 
@@ -134,8 +135,8 @@ TEST(Objects, GsphereSurroundsTheSpheresCamera)
         const float *p = m.positions + 3 * i;
         nearest = std::min(nearest, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
     }
-    // The eye is 5.5 from the centre; every wall must lie beyond the near plane.
-    EXPECT_GT(nearest, 5.5f + 1.0f + 1.0f);
+    // Every wall must lie beyond the near plane, seen from the eye.
+    EXPECT_GT(nearest, static_cast<float>(-kSpheresEyeZ) + 1.0f + 1.0f);
 }
 
 // The tunnel as the demo prepares it (scaled, inverted) around its camera at
@@ -156,7 +157,7 @@ TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
     // Behind the eye, for the swinging camera's wide looks to the side.
     EXPECT_LT(b.lo[2], 0.0f);
     // Ahead, far enough to narrow to a hole, small enough to show a hole.
-    const float hole = tunnelRingPixels(b.hi[2] - 0.5f);
+    const float hole = tunnelRingPixels(b.hi[2] - static_cast<float>(kTunnelEyeZ));
     EXPECT_GT(hole, 15.0f);
     EXPECT_LT(hole, 45.0f);
 }
@@ -171,7 +172,8 @@ TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
     float narrowest = 1e30f;
     for (int f = 0; f < m.faceCount * 3; ++f) {
         const int a = m.faces[f], b = m.faces[f - f % 3 + (f + 1) % 3];
-        const float da = m.positions[3 * a + 2] - 0.5f, db = m.positions[3 * b + 2] - 0.5f;
+        const float eye = static_cast<float>(kTunnelEyeZ);
+        const float da = m.positions[3 * a + 2] - eye, db = m.positions[3 * b + 2] - eye;
         const float repeats = std::fabs(m.texCoords[2 * a + 1] - m.texCoords[2 * b + 1]);
         if (da < 0.4f || db < 0.4f || repeats < 1e-4f)
             continue;
@@ -186,10 +188,10 @@ TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
     load(cube, objectfile::g_objCube);
     const SBox b = bounds(*cube.meshes[0]);
     const float half = b.hi[0];
-    // Neighbours on the helix: 31.4 degrees apart at radius 7, and 5 apart in z.
-    EXPECT_LT(2 * half, 5.0f);
+    // Neighbours on the helix lie kHelixStep apart in z.
+    EXPECT_LT(2 * half, kHelixStep);
     EXPECT_GT(2 * half, 2.0f);
-    EXPECT_LT(half * std::sqrt(2.0f), 7.0f - 2.0f);  // the camera flies within about 1.2 of the axis
+    EXPECT_LT(half * std::sqrt(2.0f), kHelixRadius - 2.0f);  // the camera flies within about 1.2 of the axis
 }
 
 // Small enough that the finale's deformation stays smooth and in the picture,
@@ -251,9 +253,12 @@ protected:
 
 TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
 {
-    // Opening branch: the room turns about its own z under a fixed eye at
-    // (0, -50, -99); in the room's frame the eye circles at radius 99.
-    const CVector openingEye = unrotate(CVector(0, -50, -99), CVector(1, 0, 0), 90);
+    // Opening branch: the room turns about its own z under a fixed eye; in
+    // the room's frame the eye circles about its axis.
+    const CVector openingEye =
+        unrotate(CVector(static_cast<float>(kRoomOpeningEye[0]), static_cast<float>(kRoomOpeningEye[1]),
+                         static_cast<float>(kRoomOpeningEye[2])),
+                 CVector(1, 0, 0), 90);
     for (int step = 0; step < 360; ++step) {
         CVector eye = openingEye;
         rotateAboutZ(eye, step * 3.14159265f / 180.0f);

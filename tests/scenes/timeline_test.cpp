@@ -15,6 +15,7 @@
 #include "frames.h"
 #include "platform/host.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/projection.h"
@@ -24,13 +25,10 @@ namespace {
 
 const SRect kFull = {0, 0, kFrameWidth, kFrameHeight};
 
-// The five credits as drawn, lower-left corners and 160 x 160.
-SRect creditRect(int x, int y)
-{
-    return {x, y, x + 160, y + 160};
-}
-const SRect kCredits[5] = {creditRect(25, 490), creditRect(420, 440), creditRect(500, 4),
-                           creditRect(630, 430), creditRect(30, 7)};
+// The five credits as drawn.
+#define FJOLBAR_CREDIT_RECT(texture, from, x, y) {x, y, x + kCreditSize, y + kCreditSize},
+const SRect kCredits[5] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT_RECT)};
+#undef FJOLBAR_CREDIT_RECT
 
 SRect rectOf(const SGreetingRect &g)
 {
@@ -133,7 +131,7 @@ public:
             GLfloat end = 0.0f;
             glGetIntegerv(GL_FOG_MODE, &mode);
             glGetFloatv(GL_FOG_END, &end);
-            if (mode != GL_LINEAR || end != 150.0f)
+            if (mode != GL_LINEAR || end != kFogEnd)
                 note("fog parameters not kept after the corridor");
         }
         GLfloat colour[4];
@@ -398,7 +396,7 @@ SShownCube widestCube(float L)
 {
     SView view = {CVector(), CVector(), 45.0f, kFrameWidth, kFrameHeight};
     barrelCamera(L, view.eye, view.centre);
-    const float h = 55.0f * 0.03f;  // half the cube's side
+    const float h = 55.0f * objectfile::g_objCube.scale;  // half the cube's side
     auto width = [&](CVector p, CVector n) {
         CVector toEye(p, view.eye);
         const float d = toEye.length();
@@ -408,10 +406,10 @@ SShownCube widestCube(float L)
         return w[0] > 30 && w[0] < kFrameWidth - 30 && w[1] > 30 && w[1] < kFrameHeight - 30;
     };
     SShownCube best;
-    for (int k = 0; k < 200; ++k) {
-        const float a = 31.4f * (k + 1) * 3.14159265f / 180.0f;
+    for (int k = 0; k < kHelixCubes; ++k) {
+        const float a = kHelixTurn * (k + 1) * 3.14159265f / 180.0f;
         const CVector axisward(-std::cos(a), -std::sin(a), 0.0f);
-        const CVector middle(7.0f * std::cos(a), 7.0f * std::sin(a), 5.0f * k);
+        const CVector middle(kHelixRadius * std::cos(a), kHelixRadius * std::sin(a), kHelixStep * k);
         const CVector frontMiddle(middle.x, middle.y, middle.z + h);
         const CVector innerMiddle(middle.x + h * axisward.x, middle.y + h * axisward.y, middle.z);
         const float w = std::min(width(frontMiddle, CVector(0, 0, 1)), width(innerMiddle, axisward));

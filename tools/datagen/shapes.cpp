@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/datafiles.h"
+#include "scenes/staging.h"
 #include "tools/datagen/blank.h"
 
 namespace {
@@ -364,7 +365,8 @@ SObrMesh makeTunnel()
     // scroll moves them the repeats grow out of the dark far end at a steady
     // pace. Nearer than kLogFrom the repeats run on evenly, behind the camera too.
     const int kSegments = 48;
-    const float kRadius = 1.2f, kDemoScale = objectfile::g_objTunnel.scale, kEye = 0.5f;
+    const float kRadius = 1.2f, kDemoScale = objectfile::g_objTunnel.scale,
+                kEye = static_cast<float>(kTunnelEyeZ);
     const float kNear = -1.0f, kLogFrom = 0.35f, kFar = 11.6f;
     const float kAround = 2.0f;  // texture repeats around
     const float kAlong = 0.4f;   // texture repeats along, per e-fold of the depth
