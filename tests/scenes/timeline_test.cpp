@@ -51,10 +51,15 @@ float nearestFlashDistance(float t)
     return best;
 }
 
-// The six scenes in timeline order, as indices of the measures (those the
-// checks name).
-const int kIntro = 0, kTunnel = 2, kBarrels = 3, kRoom = 5, kScenes = 6;
-const char *const kSceneNames[kScenes] = {"intro", "spheres", "tunnel", "corridor", "greetings", "finale"};
+// The scenes in timeline order, as indices of the measures (those the checks
+// name): scene i of the list is slot i + 1.
+constexpr int sceneIndex(ETimelineSlot slot)
+{
+    return static_cast<int>(slot) - 1;
+}
+const int kIntro = sceneIndex(ETimelineSlot::Intro), kTunnel = sceneIndex(ETimelineSlot::Tunnel),
+          kBarrels = sceneIndex(ETimelineSlot::Barrels), kRoom = sceneIndex(ETimelineSlot::Room),
+          kScenes = kSceneCount;
 // Frames this far from every flash count as calm: the veil barely tints them.
 // Where a flash falls on every bar, the tails of all of them leave about 0.07
 // between two.
@@ -245,8 +250,7 @@ public:
         if (flashVeil(t) > kCalmVeil)
             return -1;
         const double td = t;
-        const double starts[kScenes + 1] = {kIntroStart,     kSpheresStart, kTunnelStart, kBarrelsStart,
-                                            kGreetingsStart, kRoomStart,    kTimelineEnd};
+        const double *starts = kSceneStarts;
         int scene = -1;
         for (int i = 0; i < kScenes; ++i)
             if (td > starts[i] && td < starts[i + 1])
@@ -318,7 +322,7 @@ protected:
         for (int i = 0; i < kScenes; ++i) {
             const SSceneMeasure &m = g_run.scenes[i];
             std::printf("%-10s %4d calm frames: saturation %.3f, luma spread %.3f, clipped at most %.4f\n",
-                        kSceneNames[i], m.frames, meanOf(m, &SSceneMeasure::saturation),
+                        timelineScene(i).name, m.frames, meanOf(m, &SSceneMeasure::saturation),
                         meanOf(m, &SSceneMeasure::spread) / 255.0, m.clipped);
         }
         std::printf("tunnel centre: fine detail changes %.2f a frame over %d pairs\n",
@@ -580,8 +584,8 @@ TEST_F(Timeline, TunnelSwingDoesNotStrobeYetKeepsItsBands)
 TEST_F(Timeline, NoSceneClipsToWhite)
 {
     for (int i = 0; i < kScenes; ++i) {
-        EXPECT_GT(g_run.scenes[i].frames, 20) << kSceneNames[i];
-        EXPECT_LE(g_run.scenes[i].clipped, 0.08) << kSceneNames[i];
+        EXPECT_GT(g_run.scenes[i].frames, 20) << timelineScene(i).name;
+        EXPECT_LE(g_run.scenes[i].clipped, 0.08) << timelineScene(i).name;
     }
 }
 
