@@ -4,7 +4,7 @@
 // holds; files no scene shows (the flash list, the track, the picture grid)
 // give a time in the spheres. The manifest loads from this list, the data
 // set's generator writes from it, the tests check it, and the build makes its
-// per-file tests from it (CMake reads these entries as text).
+// per-file tests from it (through tests/fjolbar_list_data_files).
 //   Flashpoints  the flash times, read while g_timer is constructed
 //   Track        the soundtrack, opened by g_music
 //   Jpeg, Tga    a picture, uploaded as a texture into its global
