@@ -11,6 +11,7 @@
 #include "app/timeline.h"
 #include "draw/camera.h"
 #include "mesh/olvbrush.h"
+#include "mesh/pi.h"
 #include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tools/datagen/shapes.h"
@@ -144,7 +145,7 @@ TEST(Objects, GsphereSurroundsTheSpheresCamera)
 // view 600 pixels high: a ring d ahead shows at about 350 / d pixels.
 float tunnelRingPixels(float d)
 {
-    return 300.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 1.2f / (2.5f * d);
+    return 300.0f / std::tan(22.5f * kPiF / 180.0f) * 1.2f / (2.5f * d);
 }
 
 TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
@@ -218,7 +219,7 @@ CVector unrotate(CVector v, CVector axis, float degrees)
 {
     const float len = axis.length();
     const float x = axis.x / len, y = axis.y / len, z = axis.z / len;
-    const float a = -degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float a = -degrees * kPiF / 180.0f, c = std::cos(a), s = std::sin(a);
     return CVector(
         (c + x * x * (1 - c)) * v.x + (x * y * (1 - c) - z * s) * v.y + (x * z * (1 - c) + y * s) * v.z,
         (y * x * (1 - c) + z * s) * v.x + (c + y * y * (1 - c)) * v.y + (y * z * (1 - c) - x * s) * v.z,
@@ -261,7 +262,7 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
                  CVector(1, 0, 0), 90);
     for (int step = 0; step < 360; ++step) {
         CVector eye = openingEye;
-        rotateAboutZ(eye, step * 3.14159265f / 180.0f);
+        rotateAboutZ(eye, step * kPiF / 180.0f);
         EXPECT_TRUE(inside(eye)) << "opening, angle " << step;
     }
     // Glow branch: the demo's own waypoint cameras, over the whole branch;
@@ -279,7 +280,7 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
 // that walls, the screen and the floor fill their views, not the ceiling.
 TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
 {
-    const float spread = std::tan(35.0f * 3.14159265f / 180.0f);
+    const float spread = std::tan(35.0f * kPiF / 180.0f);
     for (double t = kRoomStart + kRoomGlowFrom; t < kTimelineEnd; t += 0.25) {
         CVector eye;
         if (!roomWaypointEye(static_cast<float>(t), static_cast<float>(t - kRoomStart), eye))

@@ -13,6 +13,7 @@
 #include "app/demo.h"
 #include "app/timeline.h"
 #include "frames.h"
+#include "mesh/pi.h"
 #include "platform/host.h"
 #include "scenes/scenes.h"
 #include "scenes/staging.h"
@@ -411,7 +412,7 @@ SShownCube widestCube(float L)
     };
     SShownCube best;
     for (int k = 0; k < kHelixCubes; ++k) {
-        const float a = kHelixTurn * (k + 1) * 3.14159265f / 180.0f;
+        const float a = kHelixTurn * (k + 1) * kPiF / 180.0f;
         const CVector axisward(-std::cos(a), -std::sin(a), 0.0f);
         const CVector middle(kHelixRadius * std::cos(a), kHelixRadius * std::sin(a), kHelixStep * k);
         const CVector frontMiddle(middle.x, middle.y, middle.z + h);
