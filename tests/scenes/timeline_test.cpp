@@ -26,10 +26,37 @@ namespace {
 
 const SRect kFull = {0, 0, kFrameWidth, kFrameHeight};
 
-// The five credits as drawn.
+// The credits as drawn, and the moments they appear at.
 #define FJOLBAR_CREDIT_RECT(texture, from, x, y) {x, y, x + kCreditSize, y + kCreditSize},
-const SRect kCredits[5] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT_RECT)};
+const SRect kCredits[] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT_RECT)};
 #undef FJOLBAR_CREDIT_RECT
+#define FJOLBAR_CREDIT_FROM(texture, from, x, y) from,
+const double kCreditFrom[] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT_FROM)};
+#undef FJOLBAR_CREDIT_FROM
+const int kCreditCount = sizeof kCredits / sizeof kCredits[0];
+
+// The intro's stages: the logo alone once faded in (from 7 s), then one per
+// moment of the credits with those it adds, each 0.1 s clear of the moments
+// around it.
+struct SIntroStage {
+    float from;
+    float to;
+    std::vector<int> added;
+};
+std::vector<SIntroStage> introStages()
+{
+    std::vector<SIntroStage> stages = {{7.0f, 0.0f, {}}};
+    for (int c = 0; c < kCreditCount; ++c) {
+        if (c == 0 || kCreditFrom[c] != kCreditFrom[c - 1]) {
+            stages.back().to = static_cast<float>(kCreditFrom[c] - 0.1);
+            stages.push_back({static_cast<float>(kCreditFrom[c] + 0.1), 0.0f, {}});
+        }
+        stages.back().added.push_back(c);
+    }
+    stages.back().to = static_cast<float>(kSpheresStart - 0.1);
+    return stages;
+}
+const std::vector<SIntroStage> kIntroStages = introStages();
 
 SRect rectOf(const SGreetingRect &g)
 {
@@ -152,10 +179,8 @@ public:
         if (td > kIntroStart && td < kSpheresStart) {
             if (!firstIntro.kept)
                 keepLeastFlashed(firstIntro, rgba, t);
-            const float stages[5][2] = {
-                {7.0f, 8.6f}, {8.8f, 12.4f}, {12.6f, 16.2f}, {16.4f, 20.0f}, {20.2f, 23.9f}};
-            for (int i = 0; i < 5; ++i)
-                if (t >= stages[i][0] && t <= stages[i][1])
+            for (size_t i = 0; i < kIntroStages.size(); ++i)
+                if (t >= kIntroStages[i].from && t <= kIntroStages[i].to)
                     keepLeastFlashed(creditStages[i], rgba, t);
         }
         if (td > kBarrelsStart && td < kGreetingsStart) {
@@ -282,7 +307,7 @@ public:
     float lastTime = 0.0f;
     std::vector<std::string> problems;
     SKeptFrame firstIntro;
-    SKeptFrame creditStages[5];
+    std::vector<SKeptFrame> creditStages = std::vector<SKeptFrame>(kIntroStages.size());
     SKeptFrame barrelFog;
     float barrelFogL = -1.0f;
     SKeptFrame barrelEnd;
@@ -351,24 +376,24 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
     ASSERT_TRUE(logo.kept);
     EXPECT_GT(meanLuma(logo, kFull), 255.0 * logo.veil + 25.0) << "logo at " << logo.time;
 
-    // Stage i adds the credits listed for it; the rest of the picture stays.
-    const std::vector<std::vector<int>> added = {{0}, {1}, {2, 3}, {4}};
-    std::vector<SRect> allCredits(kCredits, kCredits + 5);
-    for (int stage = 1; stage < 5; ++stage) {
+    // Each stage adds its credits; the rest of the picture stays.
+    std::vector<SRect> allCredits(kCredits, kCredits + kCreditCount);
+    const int last = static_cast<int>(kIntroStages.size()) - 1;
+    for (int stage = 1; stage <= last; ++stage) {
         const SKeptFrame &before = g_run.creditStages[stage - 1];
         const SKeptFrame &after = g_run.creditStages[stage];
         ASSERT_TRUE(after.kept) << stage;
         const int threshold = differenceThreshold(before, after);
-        for (int credit : added[stage - 1])
+        for (int credit : kIntroStages[stage].added)
             EXPECT_GT(changedShare(before, after, shrink(kCredits[credit], 4), threshold), 0.05)
                 << "credit " << credit + 1 << " at " << after.time;
         EXPECT_LT(changedShareOutside(before, after, allCredits, threshold), 0.01)
             << "outside the credits at " << after.time;
     }
     // Once shown, a credit stays to the end of the scene.
-    const int threshold = differenceThreshold(logo, g_run.creditStages[4]);
-    for (int credit = 0; credit < 5; ++credit)
-        EXPECT_GT(changedShare(logo, g_run.creditStages[4], shrink(kCredits[credit], 4), threshold), 0.05)
+    const int threshold = differenceThreshold(logo, g_run.creditStages[last]);
+    for (int credit = 0; credit < kCreditCount; ++credit)
+        EXPECT_GT(changedShare(logo, g_run.creditStages[last], shrink(kCredits[credit], 4), threshold), 0.05)
             << "credit " << credit + 1 << " at the end of the intro";
 }
 
