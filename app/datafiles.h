@@ -112,11 +112,6 @@ struct SObjectFile {
     EObjectLook look;
 };
 
-#define FJOLBAR_OBJECT_ROW(X, global, path, seenAt, scale, meshes, look, ...) \
-    {#global, path, scale, EObjectMeshes::meshes, EObjectLook::look},
-inline constexpr SObjectFile kObjectFiles[] = {FJOLBAR_OBJECTS(FJOLBAR_OBJECT_ROW, )};
-#undef FJOLBAR_OBJECT_ROW
-
 // Each object's row by the global's name: objectfile::g_objTunnel.scale.
 namespace objectfile {
 #define FJOLBAR_OBJECT_BY_NAME(X, global, path, seenAt, scale, meshes, look, ...) \
