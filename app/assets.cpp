@@ -25,17 +25,6 @@ GLuint loadBlankTexture(const char *)
     return createBlankTexture(kGlowTextureSize);
 }
 
-// Mesh 0 scaled, given normals from the scaled positions, then textured.
-void loadLit(COLVBrush &object, const char *path, float factor, GLuint texture)
-{
-    object.loadFromFile(path);
-    if (CMesh *mesh = meshOf(object, 0)) {
-        mesh->scale(factor);
-        mesh->computeNormals();
-        mesh->setTexture(texture);
-    }
-}
-
 }  // namespace
 
 void loadTextures()
@@ -46,57 +35,35 @@ void loadTextures()
 #undef FJOLBAR_LOAD_TEXTURE
 }
 
+void prepareObject(COLVBrush &object, const SObjectFile &row, std::initializer_list<GLuint> textures)
+{
+    const int prepared = row.meshes == EObjectMeshes::Every ? object.meshCount : 1;
+    for (int i = 0; i < prepared; ++i) {
+        CMesh *mesh = meshOf(object, i);
+        if (!mesh)
+            continue;
+        mesh->scale(row.scale);
+        if (row.look != EObjectLook::Unlit)
+            mesh->computeNormals();
+        // After the normals: they stay those of the outer surface.
+        if (row.look == EObjectLook::LitInside)
+            mesh->invert();
+    }
+    int i = 0;
+    for (GLuint texture : textures) {
+        if (CMesh *mesh = meshOf(object, i++))
+            mesh->setTexture(texture);
+    }
+}
+
 void loadObjects()
 {
-    loadLit(g_objSpikie, datafile::g_objSpikie, 0.005f, g_texSvarting);
-
-    // Normals before the inversion: they stay those of the outer surface.
-    g_objGsphere.loadFromFile(datafile::g_objGsphere);
-    if (CMesh *mesh = meshOf(g_objGsphere, 0)) {
-        mesh->scale(0.4f);
-        mesh->computeNormals();
-        mesh->invert();
-        mesh->setTexture(g_texTunnel);
-    }
-
-    loadLit(g_objCube, datafile::g_objCube, 0.03f, g_texBlank);
-
-    g_objHisphere.loadFromFile(datafile::g_objHisphere);
-    if (CMesh *mesh = meshOf(g_objHisphere, 0)) {
-        mesh->scale(0.12f);
-        mesh->computeNormals();
-    }
-
-    loadLit(g_objHisphereMorph, datafile::g_objHisphereMorph, 0.12f, g_texBlank);
-
-    g_objBildegrid.loadFromFile(datafile::g_objBildegrid);
-    if (CMesh *mesh = meshOf(g_objBildegrid, 0)) {
-        mesh->scale(0.007f);
-        mesh->setTexture(g_texLogo);
-    }
-
-    loadLit(g_objTonne, datafile::g_objTonne, 0.1f, g_texTonne);
-
-    g_objRom.loadFromFile(datafile::g_objRom);
-    for (int i = 0; i < g_objRom.meshCount; ++i) {
-        if (CMesh *mesh = meshOf(g_objRom, i)) {
-            mesh->scale(0.1f);
-            mesh->computeNormals();
-        }
-    }
-    const GLuint romTextures[4] = {g_texVegg, g_texTvegg, g_texGulv, g_texTak};
-    for (int i = 0; i < 4; ++i) {
-        if (CMesh *mesh = meshOf(g_objRom, i))
-            mesh->setTexture(romTextures[i]);
-    }
-
-    g_objTunnel.loadFromFile(datafile::g_objTunnel);
-    if (CMesh *mesh = meshOf(g_objTunnel, 0)) {
-        mesh->scale(0.05f);
-        mesh->setTexture(g_texTunnel);
-        mesh->computeNormals();
-        mesh->invert();
-    }
+    // One load per row, in the list's order: a file named twice gives two objects.
+#define FJOLBAR_LOAD_OBJECT(X, global, path, seenAt, scale, meshes, look, ...) \
+    global.loadFromFile(path);                                                 \
+    prepareObject(global, objectfile::global, {__VA_ARGS__});
+    FJOLBAR_OBJECTS(FJOLBAR_LOAD_OBJECT, )
+#undef FJOLBAR_LOAD_OBJECT
 }
 
 void loadAssets()

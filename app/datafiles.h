@@ -4,7 +4,7 @@
 // holds; files no scene shows (the flash list, the track, the picture grid)
 // give a time in the spheres. The manifest loads from this list, the data
 // set's generator writes from it, the tests check it, and the build makes its
-// per-file tests from it (CMake reads these entries as text).
+// per-file tests from it (through tests/fjolbar_list_data_files).
 //   Flashpoints  the flash times, read while g_timer is constructed
 //   Track        the soundtrack, opened by g_music
 //   Jpeg, Tga    a picture, uploaded as a texture into its global
@@ -50,18 +50,28 @@
     X(Jpeg, g_texLogo, "data/backgrounds/logo.jpg", 10.0)                  \
     X(Jpeg, g_texJente, "data/backgrounds/jente.jpg", 94.0)
 
-// The manifest's objects, after every texture, strictly in this order; how
-// each is prepared is the manifest's (app/assets.cpp).
-#define FJOLBAR_OBJECT_FILES(X)                                       \
-    X(Object, g_objSpikie, "data/objects/spikie.obr", 30.0)           \
-    X(Object, g_objGsphere, "data/objects/gsphere.obr", 30.0)         \
-    X(Object, g_objCube, "data/objects/cube.obr", 80.0)               \
-    X(Object, g_objHisphere, "data/objects/hisphere.obr", 110.0)      \
-    X(Object, g_objHisphereMorph, "data/objects/hisphere.obr", 110.0) \
-    X(Object, g_objBildegrid, "data/objects/bildegrid.obr", 30.0)     \
-    X(Object, g_objTonne, "data/objects/tonne.obr", 110.0)            \
-    X(Object, g_objRom, "data/objects/rom.obr", 110.0)                \
-    X(Object, g_objTunnel, "data/objects/tunnel.obr", 50.0)
+// The manifest's objects, after every texture, strictly in this order, each
+// with how the manifest prepares it once read:
+//   O(X, global, path, seenAt, scale, meshes, look, textures...)
+// `scale` multiplies the positions of the First mesh or of Every mesh; `look`
+// is Unlit (no normals), Lit (normals from the scaled positions) or LitInside
+// (those normals, then the mesh turned inside out, its normals staying those
+// of the outer surface); mesh i gets texture i, as far as the textures go.
+// The X is passed through for FJOLBAR_OBJECT_FILES.
+#define FJOLBAR_OBJECTS(O, X)                                                                         \
+    O(X, g_objSpikie, "data/objects/spikie.obr", 30.0, 0.005f, First, Lit, g_texSvarting)             \
+    O(X, g_objGsphere, "data/objects/gsphere.obr", 30.0, 0.4f, First, LitInside, g_texTunnel)         \
+    O(X, g_objCube, "data/objects/cube.obr", 80.0, 0.03f, First, Lit, g_texBlank)                     \
+    O(X, g_objHisphere, "data/objects/hisphere.obr", 110.0, 0.12f, First, Lit)                        \
+    O(X, g_objHisphereMorph, "data/objects/hisphere.obr", 110.0, 0.12f, First, Lit, g_texBlank)       \
+    O(X, g_objBildegrid, "data/objects/bildegrid.obr", 30.0, 0.007f, First, Unlit, g_texLogo)         \
+    O(X, g_objTonne, "data/objects/tonne.obr", 110.0, 0.1f, First, Lit, g_texTonne)                   \
+    O(X, g_objRom, "data/objects/rom.obr", 110.0, 0.1f, Every, Lit, g_texVegg, g_texTvegg, g_texGulv, \
+      g_texTak)                                                                                       \
+    O(X, g_objTunnel, "data/objects/tunnel.obr", 50.0, 0.05f, First, LitInside, g_texTunnel)
+
+#define FJOLBAR_OBJECT_FILE(X, global, path, seenAt, ...) X(Object, global, path, seenAt)
+#define FJOLBAR_OBJECT_FILES(X) FJOLBAR_OBJECTS(FJOLBAR_OBJECT_FILE, X)
 
 #define FJOLBAR_DATA_FILES(X) FJOLBAR_STARTUP_FILES(X) FJOLBAR_TEXTURE_FILES(X) FJOLBAR_OBJECT_FILES(X)
 
@@ -90,6 +100,25 @@ inline const SDataFile *findDataFile(const char *path)
 // Written by the generator into every data set it makes, listing that set's
 // files: what it finds there later it may replace. The demo never reads it.
 inline constexpr const char *kDataSetMarker = ".fjolbar-datagen";
+
+// How an object is prepared once read (see FJOLBAR_OBJECTS).
+enum class EObjectMeshes { First, Every };
+enum class EObjectLook { Unlit, Lit, LitInside };
+struct SObjectFile {
+    const char *global;
+    const char *path;
+    float scale;
+    EObjectMeshes meshes;
+    EObjectLook look;
+};
+
+// Each object's row by the global's name: objectfile::g_objTunnel.scale.
+namespace objectfile {
+#define FJOLBAR_OBJECT_BY_NAME(X, global, path, seenAt, scale, meshes, look, ...) \
+    inline constexpr SObjectFile global = {#global, path, scale, EObjectMeshes::meshes, EObjectLook::look};
+FJOLBAR_OBJECTS(FJOLBAR_OBJECT_BY_NAME, )
+#undef FJOLBAR_OBJECT_BY_NAME
+}  // namespace objectfile
 
 // The file each global is read from, by the global's name: datafile::g_music.
 namespace datafile {

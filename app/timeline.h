@@ -56,3 +56,35 @@ inline constexpr STimelineMoment kTimelineMoments[] = {
     FJOLBAR_DEMO_TIMES(FJOLBAR_DEMO_MOMENT) FJOLBAR_SCENE_CLOCK_TIMES(FJOLBAR_SCENE_CLOCK_MOMENT)};
 #undef FJOLBAR_DEMO_MOMENT
 #undef FJOLBAR_SCENE_CLOCK_MOMENT
+
+// The scenes in timeline order, each from its start to the next one's start
+// (the last to kTimelineEnd): X(slot, name, start, pictured...). `slot` names
+// its ETimelineSlot, `pictured` the demo times of its frames in the README's
+// picture (docs/scenes.png).
+#define FJOLBAR_SCENES(X)                            \
+    X(Intro, "intro", kIntroStart, 22.0)             \
+    X(Spheres, "spheres", kSpheresStart, 30.1)       \
+    X(Tunnel, "tunnel", kTunnelStart, 58.8)          \
+    X(Barrels, "barrels", kBarrelsStart, 81.5)       \
+    X(Greetings, "greetings", kGreetingsStart, 98.6) \
+    X(Room, "room", kRoomStart, 110.0, 125.4, 136.8)
+
+struct STimelineScene {
+    const char *name;
+    double start;
+    double end;
+};
+
+#define FJOLBAR_SCENE_START(slot, name, start, ...) start,
+inline constexpr double kSceneStarts[] = {FJOLBAR_SCENES(FJOLBAR_SCENE_START) kTimelineEnd};
+#undef FJOLBAR_SCENE_START
+inline constexpr int kSceneCount = sizeof kSceneStarts / sizeof kSceneStarts[0] - 1;
+
+// Scene i of the list (0 the first), with its end.
+inline constexpr STimelineScene timelineScene(int i)
+{
+#define FJOLBAR_SCENE_NAME(slot, name, start, ...) name,
+    constexpr const char *kNames[] = {FJOLBAR_SCENES(FJOLBAR_SCENE_NAME)};
+#undef FJOLBAR_SCENE_NAME
+    return {kNames[i], kSceneStarts[i], kSceneStarts[i + 1]};
+}

@@ -6,6 +6,7 @@
 #include "music/fmod.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "timer/timer.h"
 #include "window/glwindow.h"
 
@@ -13,15 +14,9 @@
 // list first, then the music, then the empty object containers.
 CTimer g_timer;
 CFmod g_music;
-COLVBrush g_objSpikie;
-COLVBrush g_objGsphere;
-COLVBrush g_objHisphere;
-COLVBrush g_objHisphereMorph;
-COLVBrush g_objTonne;
-COLVBrush g_objRom;
-COLVBrush g_objTunnel;
-COLVBrush g_objCube;
-COLVBrush g_objBildegrid;
+#define FJOLBAR_DEFINE_OBJECT(kind, global, path, seenAt) COLVBrush global;
+FJOLBAR_OBJECT_FILES(FJOLBAR_DEFINE_OBJECT)
+#undef FJOLBAR_DEFINE_OBJECT
 
 bool g_done = false;
 
@@ -47,7 +42,7 @@ void setupLightAndMaterial()
 bool createWindow(HINSTANCE instance)
 {
     g_window = new CGLWindow();
-    return g_window->initWindow(800, 600, true, instance);
+    return g_window->initWindow(kFrameWidth, kFrameHeight, true, instance);
 }
 
 void setupFixedState()

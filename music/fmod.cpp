@@ -2,6 +2,7 @@
 #include "music/fmod.h"
 
 #include "app/messageboxes.h"
+#include "music/samplerate.h"
 
 CFmod::CFmod() : sample(nullptr), channel(0), opened(false)
 {
@@ -19,7 +20,7 @@ bool CFmod::init(const char *path)
         showMessageBox(nullptr, EMessageBox::WrongSoundLibrary);
         return false;
     }
-    if (!FSOUND_Init(44100, 128, 2))
+    if (!FSOUND_Init(kSampleRate, 128, 2))
         return false;
     opened = true;
     return loadSample(path);

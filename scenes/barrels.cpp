@@ -5,6 +5,7 @@
 #include "app/timeline.h"
 #include "draw/overlay.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "window/glwindow.h"
 
@@ -16,20 +17,18 @@ const GLint g_fogMode = GL_LINEAR;
 
 namespace {
 
-const int kHelixCubes = 200;
-
 void drawHelix()
 {
     glPushMatrix();
     float b = 0.0f;
     for (int i = 0; i < kHelixCubes; ++i) {
         // Outside the inner push: the turn accumulates from cube to cube.
-        glRotatef(31.4f, 0.0f, 0.0f, 1.0f);
+        glRotatef(kHelixTurn, 0.0f, 0.0f, 1.0f);
         glPushMatrix();
-        glTranslatef(7.0f, 0.0f, b);
+        glTranslatef(kHelixRadius, 0.0f, b);
         g_objCube.draw();
         glPopMatrix();
-        b = b + 5.0f;
+        b = b + kHelixStep;
     }
     glPopMatrix();
 }
@@ -51,7 +50,7 @@ void sceneBarrels()
     glFogf(GL_FOG_DENSITY, 0.35f);
     glHint(GL_FOG_HINT, GL_NICEST);
     glFogf(GL_FOG_START, -20.0f);
-    glFogf(GL_FOG_END, 150.0f);
+    glFogf(GL_FOG_END, kFogEnd);
     glEnable(GL_FOG);
 
     glLoadIdentity();

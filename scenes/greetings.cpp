@@ -4,6 +4,7 @@
 #include "app/demo.h"
 #include "draw/overlay.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "window/glwindow.h"
 
@@ -14,8 +15,9 @@ void sceneGreetings()
     const float t = g_greetingsClock;
     const int w = g_window->width;
     const int h = g_window->height;
-    const GLuint textures[4] = {g_texGreetBrimvale2, g_texGreetKestral9, g_texGreetOstinak,
-                                g_texGreetFjellbo};
+#define FJOLBAR_GREETING_TEXTURE(texture) texture,
+    const GLuint textures[kGreetingCount] = {FJOLBAR_GREETINGS(FJOLBAR_GREETING_TEXTURE)};
+#undef FJOLBAR_GREETING_TEXTURE
 
     beginOverlay(w, h);
     drawImageQuad(0, 0, w, h, g_texJente);
@@ -23,7 +25,7 @@ void sceneGreetings()
 
     // Later greetings lie over earlier ones.
     beginOverlay(w, h);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kGreetingCount; ++i) {
         const SGreetingRect r = greetingRect(i, t);
         if (r.shown)
             drawBlendedImageQuad(r.x, r.y, r.w, r.h, textures[i]);

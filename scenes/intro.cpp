@@ -5,6 +5,7 @@
 #include "app/timeline.h"
 #include "draw/overlay.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "window/glwindow.h"
 
@@ -13,27 +14,17 @@ float g_introFadeAlpha = 1.0f;
 
 namespace {
 
-const int kCreditSize = 160;
-
 struct SCredit {
+    const GLuint *texture;
+    double from;
     int x;
     int y;
-    const GLuint *texture;
 };
 
-// Each group from its time on, in an overlay of its own.
-struct SCreditGroup {
-    double from;
-    int count;
-    SCredit credits[2];
-};
-
-const SCreditGroup kCreditGroups[] = {
-    {kCreditQuennFrom, 1, {{25, 490, &g_texByQuenn}}},
-    {kCreditTroskFrom, 1, {{420, 440, &g_texByTrosk}}},
-    {kCreditsPlimbVarrikFrom, 2, {{500, 4, &g_texByPlimb}, {630, 430, &g_texByVarrik}}},
-    {kCreditDorselFrom, 1, {{30, 7, &g_texByDorsel2}}},
-};
+#define FJOLBAR_CREDIT(texture, from, x, y) {&texture, from, x, y},
+const SCredit kCredits[] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT)};
+#undef FJOLBAR_CREDIT
+const int kCreditCount = sizeof kCredits / sizeof kCredits[0];
 
 }  // namespace
 
@@ -47,12 +38,15 @@ void sceneIntro()
     drawImageQuad(0, 0, w, h, g_texLogo);
     endOverlay();
 
-    for (const SCreditGroup &group : kCreditGroups) {
-        if (!creditShown(g_time, group.from))
+    // Each group of credits of one moment from that moment on, in an overlay of its own.
+    for (int first = 0, end = 0; first < kCreditCount; first = end) {
+        for (end = first + 1; end < kCreditCount && kCredits[end].from == kCredits[first].from;)
+            ++end;
+        if (!creditShown(g_time, kCredits[first].from))
             continue;
         beginOverlay(w, h);
-        for (int i = 0; i < group.count; ++i) {
-            const SCredit &c = group.credits[i];
+        for (int i = first; i < end; ++i) {
+            const SCredit &c = kCredits[i];
             drawBlendedImageQuad(c.x, c.y, kCreditSize, kCreditSize, *c.texture);
         }
         endOverlay();

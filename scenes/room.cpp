@@ -8,6 +8,7 @@
 #include "image/texture.h"
 #include "scenes/deform.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "window/glwindow.h"
 
@@ -53,7 +54,8 @@ void openingBranch()
     const float t = g_time;
 
     glLoadIdentity();
-    gluLookAt(0.0, -50.0, -99.0, 0.0, -39.0, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt(kRoomOpeningEye[0], kRoomOpeningEye[1], kRoomOpeningEye[2], kRoomOpeningAim[0],
+              kRoomOpeningAim[1], kRoomOpeningAim[2], 0.0, 1.0, 0.0);
 
     const bool sphere = deformMorph(t);
     glDisable(GL_TEXTURE_GEN_S);

@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/demo.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 
 void sceneSpheres()
 {
@@ -17,7 +18,7 @@ void sceneSpheres()
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
 
-    gluLookAt(0.0, 0.0, -5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt(0.0, 0.0, kSpheresEyeZ, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
     glPushMatrix();
     glRotatef(60.0f * t, 0.0f, 1.0f, 0.0f);

@@ -8,6 +8,7 @@
 #include "app/timeline.h"
 #include "draw/camera.h"
 #include "mesh/vector.h"
+#include "scenes/staging.h"
 
 // Intro credits: inclusive, against the double value of the bound (a float
 // 8.7 lies below the double 8.7).
@@ -147,7 +148,7 @@ inline ERoomBranch roomBranch(float R)
 // The finale's glow spread, between 1 and 11.
 inline float roomGlowSpread(float time)
 {
-    return static_cast<float>(6.0 + 5.0 * std::sin(13.3 * time));
+    return static_cast<float>(6.0 + 5.0 * std::sin(kGlowPulse * time));
 }
 
 // Upper bound on glow copies; the spread (1 to 11) gives five or six.

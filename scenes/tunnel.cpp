@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/demo.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 
 void sceneTunnel()
@@ -20,7 +21,7 @@ void sceneTunnel()
     glPushMatrix();
     // Applied before the camera, so it stretches depth in view space.
     glScalef(1.0f, 1.0f, 2.5f);
-    gluLookAt(0.0, 0.0, 0.5, tunnelAimX(t), 0.0, 2.0, 0.0, 1.0, 0.0);
+    gluLookAt(0.0, 0.0, kTunnelEyeZ, tunnelAimX(t), 0.0, 2.0, 0.0, 1.0, 0.0);
 
     // The scroll accumulates in the mesh and is never undone.
     if (g_objTunnel.meshCount > 0 && !g_objTunnel.meshes.empty()) {

@@ -13,17 +13,12 @@ modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=(at-end at-spread video frames stop stop-large sheet)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-timeline_h="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/app/timeline.h"
-
-# moment NAME: a moment of the timeline, in seconds, from its one list
-moment() {
-  sed -n "s/.*X($1, \([0-9.]*\)).*/\1/p" "$timeline_h"
-}
-timeline=$(moment kTimelineEnd)
+# The timeline as the tool lists it.
+listing=$(timeout 60 "$capture" --list-moments) || { echo "$capture --list-moments failed"; exit 1; }
+timeline=$(awk '$1 == "moment" && $2 == "kTimelineEnd" { print $3 }' <<<"$listing")
 # Just before the end, and the middle of every scene.
 near_end=$(awk -v e="$timeline" 'BEGIN { print e - 0.3 }')
-scenes=$(for m in kIntroStart kSpheresStart kTunnelStart kBarrelsStart kGreetingsStart kRoomStart kTimelineEnd; do
-  moment "$m"; done | awk 'NR > 1 { printf "%s%g", sep, (last + $1) / 2; sep = "," } { last = $1 }')
+scenes=$(awk '$1 == "scene" { printf "%s%g", sep, ($3 + $4) / 2; sep = "," }' <<<"$listing")
 
 # stop_after SECONDS ARGS...: Ctrl-C after that long; how long until the program ended
 stop_after() {

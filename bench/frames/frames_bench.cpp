@@ -29,6 +29,7 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 
 using Clock = std::chrono::steady_clock;
@@ -118,17 +119,20 @@ void *allocate(std::size_t size)
 
 // One row per timeline slot, in the slots' order, and one for the finale's
 // glow branch, which costs very differently from its opening.
-const char *const kSceneNames[] = {"none (t <= 0 or on a bound)",
-                                   "intro",
-                                   "spheres",
-                                   "tunnel",
-                                   "barrels",
-                                   "greetings",
-                                   "room: opening",
-                                   "end",
-                                   "room: glow branch"};
-const int kSceneSlots = 9;
-const int kGlowBranchRow = 8;
+const int kSceneSlots = kSceneCount + 3;
+const int kGlowBranchRow = kSceneCount + 2;
+
+std::string rowName(int row)
+{
+    if (row == 0)
+        return "none (t <= 0 or on a bound)";
+    if (row == kGlowBranchRow)
+        return "room: glow branch";
+    if (row == static_cast<int>(ETimelineSlot::End))
+        return "end";
+    const std::string name = timelineScene(row - 1).name;
+    return row == static_cast<int>(ETimelineSlot::Room) ? name + ": opening" : name;
+}
 
 // The row of the frame just drawn at demo time t.
 int sceneOf(float t)
@@ -153,7 +157,7 @@ int runFrames()
 {
     std::vector<double> costs[kSceneSlots];
     std::vector<double> readbacks;
-    std::vector<unsigned char> scratch(800 * 600 * 4);
+    std::vector<unsigned char> scratch(static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
     int swaps = 0;
     double firstFrameMs = 0.0;
     Clock::time_point last;
@@ -168,7 +172,7 @@ int runFrames()
         // The layer reads every frame back for this hook; time one such read.
         if (swaps % 30 == 0) {
             const Clock::time_point r0 = Clock::now();
-            glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+            glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
             readbacks.push_back(msBetween(r0, Clock::now()));
         }
         ++swaps;
@@ -185,7 +189,7 @@ int runFrames()
         frames += costs[s].size();
         if (costs[s].empty())
             continue;
-        std::printf("%-28s %7zu %8.2f %8.2f %8.2f\n", kSceneNames[s], costs[s].size(),
+        std::printf("%-28s %7zu %8.2f %8.2f %8.2f\n", rowName(s).c_str(), costs[s].size(),
                     percentile(costs[s], 0.5), percentile(costs[s], 0.99), percentile(costs[s], 1.0));
     }
     std::printf("whole timeline: %zu frames in %.1f s, %.1f frames per second\n", frames, total / 1000.0,

@@ -9,7 +9,6 @@ set -uo pipefail
 build="$1"
 windows="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-timeline="$here/../../app/timeline.h"
 . "$here/../../tests/windows/wine-session.sh"
 [ -f "$windows/fjolbar.exe" ] || { echo "no $windows/fjolbar.exe: build the windows preset first"; exit 1; }
 work="$(mktemp -d)"
@@ -29,8 +28,11 @@ wine_session_start "$windows/wine"
 run linux ./fjolbar
 run windows wine "$windows/fjolbar.exe"
 
-bounds=$(awk -F'[(,)]' '/X\(k(IntroStart|SpheresStart|TunnelStart|BarrelsStart|GreetingsStart|RoomStart|TimelineEnd),/ {
-  printf "%s ", $3 + 0 }' "$timeline")
+# The scenes as the capture tool lists them: their names, and their bounds
+# (each one's start, then the last one's end).
+scenes=$(timeout 60 "$build/fjolbar-capture" --list-moments | awk '$1 == "scene"')
+[ -n "$scenes" ] || { echo "no scenes from $build/fjolbar-capture --list-moments"; exit 1; }
+bounds=$(awk '{ printf "%s ", $3; end = $4 } END { print end }' <<<"$scenes")
 for name in linux windows; do
   [ -s "$work/$name.hud/fps" ] || { echo "no frame rates from Mesa's HUD for $name"; exit 1; }
   # Rate k covers the second that ends k + 1 seconds after the context was made.
@@ -44,7 +46,7 @@ for name in linux windows; do
 done
 printf '%-10s %12s %16s %7s\n' scene "Linux fps" "Windows/Wine fps" ratio
 paste "$work/linux.fps" "$work/windows.fps" | while read -r i linux _ windows; do
-  scene=$(echo intro spheres tunnel barrels greetings room | cut -d' ' -f"$i")
+  scene=$(awk -v i="$i" 'NR == i { print $2 }' <<<"$scenes")
   printf '%-10s %12s %16s %7s\n' "$scene" "$linux" "$windows" \
     "$(awk -v a="$windows" -v b="$linux" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')"
 done

@@ -22,7 +22,7 @@ help)
   [ "$status" = 0 ] || fail "--help ended with status $status"
   [ -s "$work/err" ] && fail "--help wrote to stderr"
   # The README's table lists exactly the options of --help, with the same values.
-  sed -n 's/^  \(--[a-z]*\( [^ ]\+\)\?\)  .*/\1/p' "$work/out" >"$work/help"
+  sed -n 's/^  \(--[a-z-]*\( [^ ]\+\)\?\)  .*/\1/p' "$work/out" >"$work/help"
   sed -n 's/^| `\(--[^`]*\)` |.*/\1/p' "$source_dir/README.md" >"$work/readme"
   [ -s "$work/help" ] || fail "no options in --help"
   diff "$work/help" "$work/readme" >"$work/diff" || fail "README and --help differ: $(cat "$work/diff")"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "music/samplerate.h"
 #include "tests/support/onsets.h"
 #include "tools/capture/child.h"
 #include "tools/datagen/beatgrid.h"
@@ -23,7 +24,7 @@ namespace {
 const int kFps = 30;
 const int kWidth = 160;
 const int kHeight = 120;
-const int kRate = 44100;
+const int kRate = kSampleRate;
 
 // Flash times that land on a drum hit with nothing building up to it (fills,
 // risers and rolls blur an onset; a crash with its kick is a clean one).

@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/datafiles.h"
+#include "music/samplerate.h"
 #include "tests/support/onsets.h"
 
 namespace {
 
-const int kRate = 44100;
+const int kRate = kSampleRate;
 
 std::vector<int16_t> decodeMono()
 {

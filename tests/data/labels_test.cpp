@@ -9,6 +9,7 @@
 #include "app/datafiles.h"
 #include "image/jpeg.h"
 #include "image/tga.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tools/datagen/pictures.h"
 
@@ -42,12 +43,12 @@ STextBox textBox(const char *path)
     return box;
 }
 
-// The text of an image drawn at (x, y, w, h) lies inside the 800 x 600 window,
+// The text of an image drawn at (x, y, w, h) lies inside the frame,
 // at least `clear` pixels from its edges.
 ::testing::AssertionResult onScreen(const STextBox &b, int x, int y, int w, int h, float clear)
 {
     const float left = x + b.u0 * w, right = x + b.u1 * w, bottom = y + b.v0 * h, top = y + b.v1 * h;
-    if (left >= clear && right <= 800 - clear && bottom >= clear && top <= 600 - clear)
+    if (left >= clear && right <= kFrameWidth - clear && bottom >= clear && top <= kFrameHeight - clear)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "text spans x " << left << ".." << right << ", y " << bottom << ".." << top;
@@ -58,23 +59,24 @@ TEST(Labels, CreditTextsStayOnScreen)
     const struct {
         const char *path;
         int x, y;
-    } credits[] = {{datafile::g_texByQuenn, 25, 490},
-                   {datafile::g_texByTrosk, 420, 440},
-                   {datafile::g_texByPlimb, 500, 4},
-                   {datafile::g_texByVarrik, 630, 430},
-                   {datafile::g_texByDorsel2, 30, 7}};
+    } credits[] = {
+#define FJOLBAR_CREDIT_AT(texture, from, x, y) {datafile::texture, x, y},
+        FJOLBAR_CREDITS(FJOLBAR_CREDIT_AT)
+#undef FJOLBAR_CREDIT_AT
+    };
     // Nothing grows or moves here: the texts sit well inside.
     for (const auto &c : credits)
-        EXPECT_TRUE(onScreen(textBox(c.path), c.x, c.y, 160, 160, 20.0f)) << c.path;
+        EXPECT_TRUE(onScreen(textBox(c.path), c.x, c.y, kCreditSize, kCreditSize, 20.0f)) << c.path;
 }
 
 // Greetings A to D.
-const char *const kGreetings[4] = {datafile::g_texGreetBrimvale2, datafile::g_texGreetKestral9,
-                                   datafile::g_texGreetOstinak, datafile::g_texGreetFjellbo};
+#define FJOLBAR_GREETING_PATH(texture) datafile::texture,
+const char *const kGreetings[kGreetingCount] = {FJOLBAR_GREETINGS(FJOLBAR_GREETING_PATH)};
+#undef FJOLBAR_GREETING_PATH
 
 TEST(Labels, GreetingTextsStayOnScreenThroughTheirGrowth)
 {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kGreetingCount; ++k) {
         const STextBox box = textBox(kGreetings[k]);
         int frames = 0;
         for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
@@ -96,8 +98,9 @@ int lightPixels(const SScreenRect &r)
     int light = 0;
     for (int y = r.y0; jente.data && y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
-            // Stored top row first, stretched from the 800 x 600 screen.
-            const int px = x * jente.width / 800, py = (599 - y) * jente.height / 600;
+            // Stored top row first, stretched over the frame.
+            const int px = x * jente.width / kFrameWidth,
+                      py = (kFrameHeight - 1 - y) * jente.height / kFrameHeight;
             const unsigned char *p = jente.data + (static_cast<size_t>(py) * jente.width + px) * 3;
             light += p[0] + p[1] + p[2] > 3 * 160 ? 1 : 0;
         }
@@ -115,7 +118,7 @@ TEST(Labels, NoGreetingCoversTheBackgroundsText)
     } texts[] = {{"label", kGreetingsLabel, 40}, {"closing lines", kGreetingsClosing, 400}};
     for (const auto &text : texts) {
         const SScreenRect &at = text.rect;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < kGreetingCount; ++k)
             for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {
                 const SGreetingRect r = greetingRect(k, t);
                 const bool apart = r.x >= at.x1 || r.x + r.w <= at.x0 || r.y >= at.y1 || r.y + r.h <= at.y0;

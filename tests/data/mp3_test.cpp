@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "music/samplerate.h"
 #include "tests/support/memory_file.h"
 #include "tools/datagen/mp3.h"
 
@@ -27,7 +28,7 @@ TEST(Mp3File, IsWrittenWholeOrNotAtAll)
     fs::create_directory(dir / "taken");  // a folder in the way of the name
     std::ofstream(dir / "earlier.mp3") << "an earlier track";
     SStereo second;  // about 24 kB at 192 kb/s
-    second.left.assign(44100, 0.0f);
+    second.left.assign(kSampleRate, 0.0f);
     second.right = second.left;
     const struct {
         const char *name;

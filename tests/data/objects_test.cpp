@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/assets.h"
 #include "app/datafiles.h"
 #include "app/timeline.h"
 #include "draw/camera.h"
 #include "mesh/olvbrush.h"
+#include "mesh/pi.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tools/datagen/shapes.h"
 
@@ -35,12 +38,18 @@ SBox bounds(const CMesh &m)
     return b;
 }
 
-// Loads an object and scales its meshes as the demo's start-up does.
-void load(COLVBrush &brush, const char *path, float scale)
+// Loads an object as it is in the file.
+void load(COLVBrush &brush, const char *path)
 {
     ASSERT_TRUE(brush.loadFromFile(path)) << path;
-    for (int i = 0; i < brush.meshCount; ++i)
-        brush.meshes[i]->scale(scale);
+}
+
+// Loads an object and prepares it as the demo's start-up does (scaled,
+// turned inside out where its row says so), textures aside.
+void load(COLVBrush &brush, const SObjectFile &object)
+{
+    load(brush, object.path);
+    prepareObject(brush, object, {});
 }
 
 // Fraction of triangles whose normal points away from `centre` (the rest point towards it).
@@ -94,14 +103,14 @@ TEST(Objects, WindingFacesTheWayTheScenesLookAtThem)
                             datafile::g_objHisphere};
     for (const char *path : closed) {
         COLVBrush brush;
-        load(brush, path, 1.0f);
+        load(brush, path);
         EXPECT_EQ(outwardShare(*brush.meshes[0], CVector()), 1.0f) << path;
     }
     COLVBrush tunnel;
-    load(tunnel, datafile::g_objTunnel, 1.0f);
+    load(tunnel, datafile::g_objTunnel);
     EXPECT_EQ(outwardShare(*tunnel.meshes[0], CVector(), true), 1.0f);
     COLVBrush room;
-    load(room, datafile::g_objRom, 1.0f);
+    load(room, datafile::g_objRom);
     const CVector middle(0, 0, (kRoomCeilingZ + kRoomFloorZ) / 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(outwardShare(*room.meshes[i], middle), 0.0f) << "room mesh " << i;
@@ -110,7 +119,7 @@ TEST(Objects, WindingFacesTheWayTheScenesLookAtThem)
 TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
 {
     COLVBrush spikie;
-    load(spikie, datafile::g_objSpikie, 0.005f);
+    load(spikie, objectfile::g_objSpikie);
     const SBox b = bounds(*spikie.meshes[0]);
     // Centred 2 in front of the eye: tips within 1 keep clear of the near plane at 1.
     EXPECT_LT(b.maxRadius, 1.0f);
@@ -120,15 +129,15 @@ TEST(Objects, SpikieTipsStayInsideTheNearPlaneMargin)
 TEST(Objects, GsphereSurroundsTheSpheresCamera)
 {
     COLVBrush gsphere;
-    load(gsphere, datafile::g_objGsphere, 0.4f);
+    load(gsphere, objectfile::g_objGsphere);
     const CMesh &m = *gsphere.meshes[0];
     float nearest = 1e30f;
     for (int i = 0; i < m.vertexCount; ++i) {
         const float *p = m.positions + 3 * i;
         nearest = std::min(nearest, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
     }
-    // The eye is 5.5 from the centre; every wall must lie beyond the near plane.
-    EXPECT_GT(nearest, 5.5f + 1.0f + 1.0f);
+    // Every wall must lie beyond the near plane, seen from the eye.
+    EXPECT_GT(nearest, static_cast<float>(-kSpheresEyeZ) + 1.0f + 1.0f);
 }
 
 // The tunnel as the demo prepares it (scaled, inverted) around its camera at
@@ -136,21 +145,20 @@ TEST(Objects, GsphereSurroundsTheSpheresCamera)
 // view 600 pixels high: a ring d ahead shows at about 350 / d pixels.
 float tunnelRingPixels(float d)
 {
-    return 300.0f / std::tan(22.5f * 3.14159265f / 180.0f) * 1.2f / (2.5f * d);
+    return 300.0f / std::tan(22.5f * kPiF / 180.0f) * 1.2f / (2.5f * d);
 }
 
 TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
 {
     COLVBrush tunnel;
-    load(tunnel, datafile::g_objTunnel, 0.05f);
-    tunnel.meshes[0]->invert();
+    load(tunnel, objectfile::g_objTunnel);
     const SBox b = bounds(*tunnel.meshes[0]);
     EXPECT_FLOAT_EQ(b.lo[0], -b.hi[0]);
     EXPECT_NEAR(b.hi[0], 1.2f, 0.01f);
     // Behind the eye, for the swinging camera's wide looks to the side.
     EXPECT_LT(b.lo[2], 0.0f);
     // Ahead, far enough to narrow to a hole, small enough to show a hole.
-    const float hole = tunnelRingPixels(b.hi[2] - 0.5f);
+    const float hole = tunnelRingPixels(b.hi[2] - static_cast<float>(kTunnelEyeZ));
     EXPECT_GT(hole, 15.0f);
     EXPECT_LT(hole, 45.0f);
 }
@@ -160,13 +168,13 @@ TEST(Objects, TunnelSurroundsItsCameraAndEndsInASmallHole)
 TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
 {
     COLVBrush tunnel;
-    load(tunnel, datafile::g_objTunnel, 0.05f);
-    CMesh &m = *tunnel.meshes[0];
-    m.invert();
+    load(tunnel, objectfile::g_objTunnel);
+    const CMesh &m = *tunnel.meshes[0];
     float narrowest = 1e30f;
     for (int f = 0; f < m.faceCount * 3; ++f) {
         const int a = m.faces[f], b = m.faces[f - f % 3 + (f + 1) % 3];
-        const float da = m.positions[3 * a + 2] - 0.5f, db = m.positions[3 * b + 2] - 0.5f;
+        const float eye = static_cast<float>(kTunnelEyeZ);
+        const float da = m.positions[3 * a + 2] - eye, db = m.positions[3 * b + 2] - eye;
         const float repeats = std::fabs(m.texCoords[2 * a + 1] - m.texCoords[2 * b + 1]);
         if (da < 0.4f || db < 0.4f || repeats < 1e-4f)
             continue;
@@ -178,13 +186,13 @@ TEST(Objects, TunnelRepeatsStayWiderThanAFewPixels)
 TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
 {
     COLVBrush cube;
-    load(cube, datafile::g_objCube, 0.03f);
+    load(cube, objectfile::g_objCube);
     const SBox b = bounds(*cube.meshes[0]);
     const float half = b.hi[0];
-    // Neighbours on the helix: 31.4 degrees apart at radius 7, and 5 apart in z.
-    EXPECT_LT(2 * half, 5.0f);
+    // Neighbours on the helix lie kHelixStep apart in z.
+    EXPECT_LT(2 * half, kHelixStep);
     EXPECT_GT(2 * half, 2.0f);
-    EXPECT_LT(half * std::sqrt(2.0f), 7.0f - 2.0f);  // the camera flies within about 1.2 of the axis
+    EXPECT_LT(half * std::sqrt(2.0f), kHelixRadius - 2.0f);  // the camera flies within about 1.2 of the axis
 }
 
 // Small enough that the finale's deformation stays smooth and in the picture,
@@ -192,7 +200,7 @@ TEST(Objects, CubesOfTheHelixLeaveTheAxisFree)
 TEST(Objects, HisphereIsARoundSphereOfAboutSeven)
 {
     COLVBrush sphere;
-    load(sphere, datafile::g_objHisphere, 0.12f);
+    load(sphere, objectfile::g_objHisphere);
     const CMesh &m = *sphere.meshes[0];
     EXPECT_GE(m.vertexCount, 500);
     EXPECT_LE(m.vertexCount, 2000);
@@ -211,7 +219,7 @@ CVector unrotate(CVector v, CVector axis, float degrees)
 {
     const float len = axis.length();
     const float x = axis.x / len, y = axis.y / len, z = axis.z / len;
-    const float a = -degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float a = -degrees * kPiF / 180.0f, c = std::cos(a), s = std::sin(a);
     return CVector(
         (c + x * x * (1 - c)) * v.x + (x * y * (1 - c) - z * s) * v.y + (x * z * (1 - c) + y * s) * v.z,
         (y * x * (1 - c) + z * s) * v.x + (c + y * y * (1 - c)) * v.y + (y * z * (1 - c) - x * s) * v.z,
@@ -222,7 +230,7 @@ class RoomTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        load(room, datafile::g_objRom, 0.1f);
+        load(room, objectfile::g_objRom);
         for (int i = 0; i < room.meshCount; ++i) {
             const SBox m = bounds(*room.meshes[i]);
             for (int k = 0; k < 3; ++k) {
@@ -246,12 +254,15 @@ protected:
 
 TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
 {
-    // Opening branch: the room turns about its own z under a fixed eye at
-    // (0, -50, -99); in the room's frame the eye circles at radius 99.
-    const CVector openingEye = unrotate(CVector(0, -50, -99), CVector(1, 0, 0), 90);
+    // Opening branch: the room turns about its own z under a fixed eye; in
+    // the room's frame the eye circles about its axis.
+    const CVector openingEye =
+        unrotate(CVector(static_cast<float>(kRoomOpeningEye[0]), static_cast<float>(kRoomOpeningEye[1]),
+                         static_cast<float>(kRoomOpeningEye[2])),
+                 CVector(1, 0, 0), 90);
     for (int step = 0; step < 360; ++step) {
         CVector eye = openingEye;
-        rotateAboutZ(eye, step * 3.14159265f / 180.0f);
+        rotateAboutZ(eye, step * kPiF / 180.0f);
         EXPECT_TRUE(inside(eye)) << "opening, angle " << step;
     }
     // Glow branch: the demo's own waypoint cameras, over the whole branch;
@@ -269,7 +280,7 @@ TEST_F(RoomTest, EveryCameraOfTheFinaleStandsInside)
 // that walls, the screen and the floor fill their views, not the ceiling.
 TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
 {
-    const float spread = std::tan(35.0f * 3.14159265f / 180.0f);
+    const float spread = std::tan(35.0f * kPiF / 180.0f);
     for (double t = kRoomStart + kRoomGlowFrom; t < kTimelineEnd; t += 0.25) {
         CVector eye;
         if (!roomWaypointEye(static_cast<float>(t), static_cast<float>(t - kRoomStart), eye))
@@ -311,7 +322,7 @@ TEST_F(RoomTest, GlowCamerasSeeMoreWallThanCeiling)
 TEST_F(RoomTest, BarrelsStandOnTheFloor)
 {
     COLVBrush tonne;
-    load(tonne, datafile::g_objTonne, 0.1f);
+    load(tonne, objectfile::g_objTonne);
     const SBox b = bounds(*tonne.meshes[0]);
     // The finale puts each barrel's origin at z 80 of the room's frame, where +z is down.
     EXPECT_NEAR(80.0f + b.hi[2], box.hi[2], 0.5f);

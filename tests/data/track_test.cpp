@@ -12,6 +12,7 @@
 
 #include "app/datafiles.h"
 #include "app/timeline.h"
+#include "music/samplerate.h"
 #include "tests/support/command.h"
 
 namespace {
@@ -26,13 +27,13 @@ double numberAfter(const std::string &text, const std::string &key)
     return std::strtod(text.c_str() + at + key.size(), nullptr);
 }
 
-TEST(Track, IsStereoMp3At44100HzOfTheRightLength)
+TEST(Track, IsStereoMp3AtTheSampleRateOfTheRightLength)
 {
     const std::string info =
         runCommand(std::string("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels") +
                    " -show_entries format=duration -of default=noprint_wrappers=1 " + kTrack);
     EXPECT_NE(info.find("codec_name=mp3"), std::string::npos) << info;
-    EXPECT_NE(info.find("sample_rate=44100"), std::string::npos) << info;
+    EXPECT_NE(info.find("sample_rate=" + std::to_string(kSampleRate)), std::string::npos) << info;
     EXPECT_NE(info.find("channels=2"), std::string::npos) << info;
     const double duration = numberAfter(info, "duration=");
     EXPECT_GE(duration, 150.0);
@@ -123,7 +124,7 @@ TEST(Track, HasNoOffsetAndUsesBothChannels)
         }
     }
     pclose(pipe);
-    ASSERT_GT(frames, 150L * 44100);
+    ASSERT_GT(frames, 150L * kSampleRate);
     for (int ch = 0; ch < 2; ++ch) {
         EXPECT_LT(std::fabs(sum[ch] / frames), 1e-3) << "channel " << ch;
         EXPECT_GT(square[ch] / frames, 1e-4) << "channel " << ch;

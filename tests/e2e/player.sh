@@ -21,8 +21,8 @@ source "$source_dir/tests/support/sound.sh"
 own_sound_session
 
 # The last picture the demo loads, and the box that says one is missing.
-last_picture=$(grep -o 'X(Jpeg, *[A-Za-z0-9_]*, *"[^"]*"' "$source_dir/app/datafiles.h" | tail -n 1 |
-  sed 's/.*"\(.*\)"/\1/')
+last_picture=$(timeout 60 tests/fjolbar_list_data_files | awk '$1 == "Jpeg" { path = $3 } END { print path }')
+[ -n "$last_picture" ] || fail "no picture from tests/fjolbar_list_data_files"
 box_caption() {  # box_caption ID: the caption of the message box ID
   grep -o "X($1, *\"[^\"]*\"" "$source_dir/app/messageboxes.h" | sed 's/.*"\(.*\)"/\1/'
 }

@@ -325,10 +325,9 @@ TEST(BadDataFile, SceneRendersAndTheDemoEndsWithOnlyItsMessages)
     EXPECT_EQ(status, 0);
     EXPECT_GT(static_cast<double>(lastTime), kTimelineEnd) << "ended before the timeline did";
     EXPECT_EQ(glErrors, 0);
-    for (ETimelineSlot slot :
-         {ETimelineSlot::Intro, ETimelineSlot::Spheres, ETimelineSlot::Tunnel, ETimelineSlot::Barrels,
-          ETimelineSlot::Greetings, ETimelineSlot::Room, ETimelineSlot::End})
-        EXPECT_TRUE(slots.count(slot)) << "a scene was never drawn";
+    // Every scene's slot, and the end's after them.
+    for (int i = 1; i <= kSceneCount + 1; ++i)
+        EXPECT_TRUE(slots.count(static_cast<ETimelineSlot>(i))) << "slot " << i << " was never reached";
 
     // Its own message once per load of the file, and nothing else.
     const SMessageBox expected = messageFor(file, c.how);

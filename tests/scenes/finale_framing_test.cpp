@@ -10,6 +10,7 @@
 #include "app/timeline.h"
 #include "mesh/olvbrush.h"
 #include "scenes/deform.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tests/support/projection.h"
 
@@ -26,7 +27,15 @@ struct SBranch {
 };
 
 const SBranch kBranches[] = {
-    {"opening", kRoomStart, kRoomStart + kRoomGlowFrom, 1.0f, -39.0f, 20.0f, 15.0f, false, {800, 600}},
+    {"opening",
+     kRoomStart,
+     kRoomStart + kRoomGlowFrom,
+     1.0f,
+     -39.0f,
+     20.0f,
+     15.0f,
+     false,
+     {kFrameWidth, kFrameHeight}},
     {"glow",
      kRoomStart + kRoomGlowFrom,
      kTimelineEnd,
@@ -38,13 +47,18 @@ const SBranch kBranches[] = {
      {kGlowTextureSize, kGlowTextureSize}},
 };
 
+CVector eyeOf(const double (&p)[3])
+{
+    return CVector(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
+}
+
 TEST(FinaleFraming, DeformedSphereStaysInsideThePicture)
 {
     COLVBrush source, morph;
     ASSERT_TRUE(source.loadFromFile(datafile::g_objHisphere));
     ASSERT_TRUE(morph.loadFromFile(datafile::g_objHisphere));
     ASSERT_TRUE(sphereMorphReady(source, morph));
-    source.meshes[0]->scale(0.12f);
+    prepareObject(source, objectfile::g_objHisphere, {});
     const CMesh &src = *source.meshes[0];
     CMesh &dst = *morph.meshes[0];
     const float kMargin = 2.0f;
@@ -52,7 +66,7 @@ TEST(FinaleFraming, DeformedSphereStaysInsideThePicture)
         int frames = 0;
         for (double t = b.from + 0.01; t < b.to; t += 1.0 / 30.0, ++frames) {
             const float time = static_cast<float>(t);
-            SView view = {CVector(0, -50, -99), CVector(0, -39, 0), 70.0f, b.size[0], b.size[1]};
+            SView view = {eyeOf(kRoomOpeningEye), eyeOf(kRoomOpeningAim), 70.0f, b.size[0], b.size[1]};
             if (b.waypoints) {
                 ASSERT_TRUE(roomWaypointEye(time, static_cast<float>(t - kRoomStart), view.eye)) << t;
                 view.centre = CVector();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,8 @@ GLuint *const kTextures[] = {FJOLBAR_TEXTURE_FILES(FJOLBAR_TEXTURE_GLOBAL)};
 #undef FJOLBAR_TEXTURE_GLOBAL
 
 // Every position of `mesh` is `factor` times the one in the file.
-void expectScaledFromFile(const CMesh &mesh, const char *path, float factor)
+void expectScaledFrom(const CMesh &mesh, const CMesh &raw, float factor, const char *path)
 {
-    COLVBrush file;
-    ASSERT_TRUE(file.loadFromFile(path)) << path;
-    ASSERT_GE(file.meshCount, 1) << path;
-    const CMesh &raw = *file.meshes[0];
     ASSERT_EQ(mesh.vertexCount, raw.vertexCount) << path;
     for (int k = 0; k < 3 * raw.vertexCount; ++k)
         ASSERT_FLOAT_EQ(mesh.positions[k], raw.positions[k] * factor) << path << " " << k;
@@ -59,50 +56,39 @@ TEST(AssetManifest, LoadsEveryTextureAndPreparesEveryMesh)
     }
     EXPECT_EQ(names.size(), sizeof kTextures / sizeof kTextures[0]);
 
+    // Each object as its row of the list prepares it.
     struct SRow {
         COLVBrush *object;
-        const char *path;
-        float factor;
-        GLuint texture;
-        bool normals;
-    } rows[] = {
-        {&g_objSpikie, datafile::g_objSpikie, 0.005f, g_texSvarting, true},
-        {&g_objGsphere, datafile::g_objGsphere, -0.4f, g_texTunnel, true},
-        {&g_objCube, datafile::g_objCube, 0.03f, g_texBlank, true},
-        {&g_objHisphere, datafile::g_objHisphere, 0.12f, 0, true},
-        {&g_objHisphereMorph, datafile::g_objHisphereMorph, 0.12f, g_texBlank, true},
-        {&g_objBildegrid, datafile::g_objBildegrid, 0.007f, g_texLogo, false},
-        {&g_objTonne, datafile::g_objTonne, 0.1f, g_texTonne, true},
-        {&g_objTunnel, datafile::g_objTunnel, -0.05f, g_texTunnel, true},
+        SObjectFile file;
+        std::vector<GLuint> textures;
     };
+#define FJOLBAR_OBJECT_CASE(X, global, path, seenAt, scale, meshes, look, ...) \
+    {&global, objectfile::global, {__VA_ARGS__}},
+    const SRow rows[] = {FJOLBAR_OBJECTS(FJOLBAR_OBJECT_CASE, )};
+#undef FJOLBAR_OBJECT_CASE
     for (const SRow &row : rows) {
-        ASSERT_GE(row.object->meshCount, 1) << row.path;
-        const CMesh &mesh = *row.object->meshes[0];
-        expectScaledFromFile(mesh, row.path, row.factor);
-        EXPECT_EQ(mesh.texture, row.texture) << row.path;
-        if (row.normals) {
-            expectUnitNormals(mesh, row.path);
-        } else {
-            for (int k = 0; k < mesh.vertexCount; ++k)
-                ASSERT_EQ(mesh.normals[k].length(), 0.0f) << row.path;
+        const char *path = row.file.path;
+        COLVBrush file;
+        ASSERT_TRUE(file.loadFromFile(path)) << path;
+        ASSERT_EQ(row.object->meshCount, file.meshCount) << path;
+        const int prepared = row.file.meshes == EObjectMeshes::Every ? file.meshCount : 1;
+        const float factor = row.file.look == EObjectLook::LitInside ? -row.file.scale : row.file.scale;
+        for (int i = 0; i < row.object->meshCount; ++i) {
+            const CMesh &mesh = *row.object->meshes[i];
+            expectScaledFrom(mesh, *file.meshes[i], i < prepared ? factor : 1.0f, path);
+            const GLuint texture = i < static_cast<int>(row.textures.size()) ? row.textures[i] : 0;
+            EXPECT_EQ(mesh.texture, texture) << path << " mesh " << i;
+            if (i < prepared && row.file.look != EObjectLook::Unlit) {
+                expectUnitNormals(mesh, path);
+            } else {
+                for (int k = 0; k < mesh.vertexCount; ++k)
+                    ASSERT_EQ(mesh.normals[k].length(), 0.0f) << path;
+            }
         }
     }
-    // The two sphere loads are independent objects.
+    // Both sphere loads, each its own object; the room's four textured meshes.
     EXPECT_NE(g_objHisphere.meshes[0]->positions, g_objHisphereMorph.meshes[0]->positions);
-
-    ASSERT_GE(g_objRom.meshCount, 4);
-    const GLuint romTextures[4] = {g_texVegg, g_texTvegg, g_texGulv, g_texTak};
-    COLVBrush romFile;
-    ASSERT_TRUE(romFile.loadFromFile(datafile::g_objRom));
-    for (int i = 0; i < g_objRom.meshCount; ++i) {
-        const CMesh &mesh = *g_objRom.meshes[i];
-        if (i < 4) {
-            EXPECT_EQ(mesh.texture, romTextures[i]) << "room mesh " << i;
-        }
-        for (int k = 0; k < 3 * mesh.vertexCount; ++k)
-            ASSERT_FLOAT_EQ(mesh.positions[k], romFile.meshes[i]->positions[k] * 0.1f) << i;
-        expectUnitNormals(mesh, "room mesh");
-    }
+    EXPECT_GE(g_objRom.meshCount, 4);
 }
 
 // One triangle in one mesh: a room object with fewer meshes than the four

@@ -14,6 +14,7 @@
 #include "app/timeline.h"
 #include "platform/host.h"
 #include "scenes/scenes.h"
+#include "scenes/staging.h"
 #include "scenes/timing.h"
 #include "tests/support/frames.h"
 #include "tests/support/message_boxes.h"
@@ -23,13 +24,37 @@ namespace {
 
 const SRect kFull = {0, 0, kFrameWidth, kFrameHeight};
 
-// The five credits as drawn, lower-left corners and 160 x 160.
-SRect creditRect(int x, int y)
+// The credits as drawn, and the moments they appear at.
+#define FJOLBAR_CREDIT_RECT(texture, from, x, y) {x, y, x + kCreditSize, y + kCreditSize},
+const SRect kCredits[] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT_RECT)};
+#undef FJOLBAR_CREDIT_RECT
+#define FJOLBAR_CREDIT_FROM(texture, from, x, y) from,
+const double kCreditFrom[] = {FJOLBAR_CREDITS(FJOLBAR_CREDIT_FROM)};
+#undef FJOLBAR_CREDIT_FROM
+const int kCreditCount = sizeof kCredits / sizeof kCredits[0];
+
+// The intro's stages: the logo alone once faded in (from 7 s), then one per
+// moment of the credits with those it adds, each 0.1 s clear of the moments
+// around it.
+struct SIntroStage {
+    float from;
+    float to;
+    std::vector<int> added;
+};
+std::vector<SIntroStage> introStages()
 {
-    return {x, y, x + 160, y + 160};
+    std::vector<SIntroStage> stages = {{7.0f, 0.0f, {}}};
+    for (int c = 0; c < kCreditCount; ++c) {
+        if (c == 0 || kCreditFrom[c] != kCreditFrom[c - 1]) {
+            stages.back().to = static_cast<float>(kCreditFrom[c] - 0.1);
+            stages.push_back({static_cast<float>(kCreditFrom[c] + 0.1), 0.0f, {}});
+        }
+        stages.back().added.push_back(c);
+    }
+    stages.back().to = static_cast<float>(kSpheresStart - 0.1);
+    return stages;
 }
-const SRect kCredits[5] = {creditRect(25, 490), creditRect(420, 440), creditRect(500, 4),
-                           creditRect(630, 430), creditRect(30, 7)};
+const std::vector<SIntroStage> kIntroStages = introStages();
 
 SRect rectOf(const SGreetingRect &g)
 {
@@ -52,10 +77,15 @@ float nearestFlashDistance(float t)
     return best;
 }
 
-// The six scenes in timeline order, as indices of the measures (those the
-// checks name).
-const int kIntro = 0, kTunnel = 2, kBarrels = 3, kRoom = 5, kScenes = 6;
-const char *const kSceneNames[kScenes] = {"intro", "spheres", "tunnel", "corridor", "greetings", "finale"};
+// The scenes in timeline order, as indices of the measures (those the checks
+// name): scene i of the list is slot i + 1.
+constexpr int sceneIndex(ETimelineSlot slot)
+{
+    return static_cast<int>(slot) - 1;
+}
+const int kIntro = sceneIndex(ETimelineSlot::Intro), kTunnel = sceneIndex(ETimelineSlot::Tunnel),
+          kBarrels = sceneIndex(ETimelineSlot::Barrels), kRoom = sceneIndex(ETimelineSlot::Room),
+          kScenes = kSceneCount;
 // Frames this far from every flash count as calm: the veil barely tints them.
 // Where a flash falls on every bar, the tails of all of them leave about 0.07
 // between two.
@@ -150,7 +180,7 @@ public:
             GLfloat end = 0.0f;
             glGetIntegerv(GL_FOG_MODE, &mode);
             glGetFloatv(GL_FOG_END, &end);
-            if (mode != GL_LINEAR || end != 150.0f)
+            if (mode != GL_LINEAR || end != kFogEnd)
                 note("fog parameters not kept after the corridor");
         }
         GLfloat colour[4];
@@ -165,10 +195,8 @@ public:
         if (td > kIntroStart && td < kSpheresStart) {
             if (!firstIntro.kept)
                 keepLeastFlashed(firstIntro, rgba, t);
-            const float stages[5][2] = {
-                {7.0f, 8.6f}, {8.8f, 12.4f}, {12.6f, 16.2f}, {16.4f, 20.0f}, {20.2f, 23.9f}};
-            for (int i = 0; i < 5; ++i)
-                if (t >= stages[i][0] && t <= stages[i][1])
+            for (size_t i = 0; i < kIntroStages.size(); ++i)
+                if (t >= kIntroStages[i].from && t <= kIntroStages[i].to)
                     keepLeastFlashed(creditStages[i], rgba, t);
         }
         if (td > kBarrelsStart && td < kGreetingsStart) {
@@ -268,8 +296,7 @@ public:
         if (flashVeil(t) > kCalmVeil)
             return -1;
         const double td = t;
-        const double starts[kScenes + 1] = {kIntroStart,     kSpheresStart, kTunnelStart, kBarrelsStart,
-                                            kGreetingsStart, kRoomStart,    kTimelineEnd};
+        const double *starts = kSceneStarts;
         int scene = -1;
         for (int i = 0; i < kScenes; ++i)
             if (td > starts[i] && td < starts[i + 1])
@@ -300,7 +327,7 @@ public:
     float lastTime = 0.0f;
     std::vector<std::string> problems;
     SKeptFrame firstIntro;
-    SKeptFrame creditStages[5];
+    std::vector<SKeptFrame> creditStages = std::vector<SKeptFrame>(kIntroStages.size());
     SKeptFrame barrelFog;
     SKeptFrame cubeFrame;  // at one of kShownCubes
     const SShownCube *shownCube = nullptr;
@@ -342,7 +369,7 @@ protected:
         for (int i = 0; i < kScenes; ++i) {
             const SSceneMeasure &m = g_run.scenes[i];
             std::printf("%-10s %4d calm frames: saturation %.3f, luma spread %.3f, clipped at most %.4f\n",
-                        kSceneNames[i], m.frames, meanOf(m, &SSceneMeasure::saturation),
+                        timelineScene(i).name, m.frames, meanOf(m, &SSceneMeasure::saturation),
                         meanOf(m, &SSceneMeasure::spread) / 255.0, m.clipped);
         }
         std::printf("tunnel centre: fine detail changes %.2f a frame over %d pairs\n",
@@ -370,24 +397,24 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
     ASSERT_TRUE(logo.kept);
     EXPECT_GT(meanLuma(logo, kFull), 255.0 * logo.veil + 25.0) << "logo at " << logo.time;
 
-    // Stage i adds the credits listed for it; the rest of the picture stays.
-    const std::vector<std::vector<int>> added = {{0}, {1}, {2, 3}, {4}};
-    std::vector<SRect> allCredits(kCredits, kCredits + 5);
-    for (int stage = 1; stage < 5; ++stage) {
+    // Each stage adds its credits; the rest of the picture stays.
+    std::vector<SRect> allCredits(kCredits, kCredits + kCreditCount);
+    const int last = static_cast<int>(kIntroStages.size()) - 1;
+    for (int stage = 1; stage <= last; ++stage) {
         const SKeptFrame &before = g_run.creditStages[stage - 1];
         const SKeptFrame &after = g_run.creditStages[stage];
         ASSERT_TRUE(after.kept) << stage;
         const int threshold = differenceThreshold(before, after);
-        for (int credit : added[stage - 1])
+        for (int credit : kIntroStages[stage].added)
             EXPECT_GT(changedShare(before, after, shrink(kCredits[credit], 4), threshold), 0.05)
                 << "credit " << credit + 1 << " at " << after.time;
         EXPECT_LT(changedShareOutside(before, after, allCredits, threshold), 0.01)
             << "outside the credits at " << after.time;
     }
     // Once shown, a credit stays to the end of the scene.
-    const int threshold = differenceThreshold(logo, g_run.creditStages[4]);
-    for (int credit = 0; credit < 5; ++credit)
-        EXPECT_GT(changedShare(logo, g_run.creditStages[4], shrink(kCredits[credit], 4), threshold), 0.05)
+    const int threshold = differenceThreshold(logo, g_run.creditStages[last]);
+    for (int credit = 0; credit < kCreditCount; ++credit)
+        EXPECT_GT(changedShare(logo, g_run.creditStages[last], shrink(kCredits[credit], 4), threshold), 0.05)
             << "credit " << credit + 1 << " at the end of the intro";
 }
 
@@ -548,8 +575,8 @@ TEST_F(Timeline, TunnelSwingDoesNotStrobeYetKeepsItsBands)
 TEST_F(Timeline, NoSceneClipsToWhite)
 {
     for (int i = 0; i < kScenes; ++i) {
-        EXPECT_GT(g_run.scenes[i].frames, 20) << kSceneNames[i];
-        EXPECT_LE(g_run.scenes[i].clipped, 0.08) << kSceneNames[i];
+        EXPECT_GT(g_run.scenes[i].frames, 20) << timelineScene(i).name;
+        EXPECT_LE(g_run.scenes[i].clipped, 0.08) << timelineScene(i).name;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "scenes/staging.h"
+
 // One presented frame kept for later checks.
 struct SKeptFrame {
     bool kept = false;
@@ -19,9 +21,6 @@ struct SRect {
     int x1;
     int y1;
 };
-
-const int kFrameWidth = 800;
-const int kFrameHeight = 600;
 
 // The flash overlay's strength at demo time t, from the loaded flash list.
 float flashVeil(float t);

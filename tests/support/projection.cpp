@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "mesh/pi.h"
+
 namespace {
 
 float dot(CVector a, CVector b)
@@ -14,7 +16,7 @@ float dot(CVector a, CVector b)
 CVector rotatedDegrees(CVector v, float degrees, CVector axis)
 {
     axis.normalize();
-    const float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float a = degrees * kPiF / 180.0f, c = std::cos(a), s = std::sin(a);
     const CVector k = axis;
     const CVector kxv = k.cross(v);
     const float kv = dot(k, v) * (1 - c);
@@ -34,7 +36,7 @@ bool projectToWindow(const SView &view, CVector p, float &x, float &y)
     const float depth = dot(d, f);
     if (depth <= 0.0f)
         return false;
-    const float scale = 1.0f / std::tan(view.fovY * 3.14159265f / 360.0f) / depth;
+    const float scale = 1.0f / std::tan(view.fovY * kPiF / 360.0f) / depth;
     x = (dot(d, side) * scale + 1.0f) * 0.5f * view.width;
     y = (dot(d, up) * scale + 1.0f) * 0.5f * view.height;
     return true;

@@ -142,8 +142,8 @@ start_load() {
 stop_load() { kill "${load[@]}" 2>/dev/null; }
 
 # The demo's clock starts once the loading is over: the last picture's report.
-last_picture=$(grep -o 'X(Jpeg, *[A-Za-z0-9_]*, *"[^"]*")' "$here/../../app/datafiles.h" | tail -n 1 |
-  sed 's/.*"\(.*\)")/\1/')
+last_picture=$(timeout 60 tests/fjolbar_list_data_files | awk '$1 == "Jpeg" { path = $3 } END { print path }')
+[ -n "$last_picture" ] || fail "no picture from tests/fjolbar_list_data_files"
 
 # play LOADED: the demo from start-up until Escape, recorded.
 play() {

@@ -17,6 +17,7 @@ add_executable(windows_unit_test
   ${tests}/scenes/deform_test.cpp
   ${tests}/scenes/timing_test.cpp
   ${tests}/app/timeline_test.cpp
+  ${tests}/app/moments_test.cpp
   ${tests}/platform/playout_test.cpp
   ${tests}/windows/counter_test.cpp
   ${tests}/support/message_boxes_windows.cpp

@@ -17,7 +17,6 @@ case_name="$1"
 build="$2"
 windows="${FJOLBAR_WINDOWS_BUILD:?}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-timeline="$here/../../app/timeline.h"
 . "$here/wine-session.sh"
 
 if [ -f "$windows/SKIPPED" ]; then
@@ -98,9 +97,11 @@ now() { date +%s.%N; }
 # bounds), the farthest from any flash, whose white changes within
 # milliseconds of its time and would make the picture a matter of timing.
 scene_moments() {
-  awk -F'[(,)]' 'FNR == NR { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.]+$/) flash[n_f++] = $i + 0; next }
-    /X\(k(IntroStart|SpheresStart|TunnelStart|BarrelsStart|GreetingsStart|RoomStart|TimelineEnd),/ { b[n++] = $3 + 0 }
+  timeout 60 "$build/fjolbar-capture" --list-moments >"$work/timeline" || return 1
+  awk 'FNR == NR { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.]+$/) flash[n_f++] = $i + 0; next }
+    $1 == "scene" { b[n++] = $3; end = $4 }
     END {
+      b[n++] = end
       for (i = 0; i + 1 < n; i++) {
         best = -1
         for (t = b[i] + (b[i + 1] - b[i]) / 4; t <= b[i + 1] - (b[i + 1] - b[i]) / 4; t += 0.05) {
@@ -110,7 +111,7 @@ scene_moments() {
         }
         printf "%.2f\n", at
       }
-    }' FS='[ \t\n]+' "$build/data/flashpoints" FS='[(,)]' "$timeline"
+    }' "$build/data/flashpoints" "$work/timeline"
 }
 
 case "$case_name" in
@@ -163,6 +164,7 @@ ALSA
   export HOME="$work"
 
   mapfile -t middles < <(scene_moments)
+  [ ${#middles[@]} -gt 0 ] || fail "no scene moments from fjolbar-capture --list-moments"
   start_demo "$work/elsewhere" "$folder/fjolbar.exe"
   wait_clock_start
   for t in "${middles[@]}"; do

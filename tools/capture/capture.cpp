@@ -9,11 +9,10 @@
 #include "app/datafiles.h"
 #include "app/demo.h"
 #include "platform/platform.h"
+#include "scenes/staging.h"
 #include "tools/capture/interrupt.h"
 
 namespace {
-const int kFrameWidth = 800;
-const int kFrameHeight = 600;
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {

@@ -15,6 +15,7 @@
 #include "tools/capture/capture.h"
 #include "tools/capture/data_folder.h"
 #include "tools/capture/interrupt.h"
+#include "tools/capture/moments.h"
 #include "tools/capture/options.h"
 #include "tools/output/whole_file.h"
 
@@ -31,7 +32,7 @@ void settleDataFolder(int argc, char **argv, char **)
     SCaptureOptions options;
     std::string error;
     try {
-        if (!parseCaptureOptions(argc, argv, options, error) || options.help)
+        if (!parseCaptureOptions(argc, argv, options, error) || options.help || options.listMoments)
             return;
         if (g_data.use(options, error))
             return;
@@ -69,6 +70,8 @@ int capture(int argc, char **argv)
         std::fputs(captureUsage().c_str(), stdout);
         return 0;
     }
+    if (options.listMoments)
+        return std::fputs(timelineListing().c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
     // From here a signal only asks for a stop, which cleans up.
     installInterruptHandlers();
     g_data.placePaths(options);

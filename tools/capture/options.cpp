@@ -173,6 +173,10 @@ constexpr SCaptureOption kOptions[] = {
      "also the demo's own report on the standard output, and\n"
      "where the time went",
      &SCaptureOptions::verbose},
+    {"--list-moments", nullptr,
+     "the timeline on the standard output: its moments, its scenes\n"
+     "and the README picture's times, one per line",
+     &SCaptureOptions::listMoments},
     {"--help", nullptr, "this text", &SCaptureOptions::help},
 };
 
@@ -236,7 +240,7 @@ bool parseCaptureOptions(int argc, char **argv, SCaptureOptions &options, std::s
         }
         if (!apply(*option, options, value, error))
             return false;
-        if (options.help)
+        if (options.help || options.listMoments)
             return true;
     }
     return checkCombination(options, error);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "scenes/staging.h"
 #include "tools/capture/video.h"
 
 struct SCaptureOptions {
@@ -14,8 +15,8 @@ struct SCaptureOptions {
     std::string framesDir;      // every frame as a numbered PNG
     bool overwrite = false;     // the frames folder may hold an earlier run's frames
     SFrameRate rate = {60, 1};
-    int width = 800;  // size of written pictures and video
-    int height = 600;
+    int width = kFrameWidth;  // size of written pictures and video
+    int height = kFrameHeight;
     std::string videoPath;  // whole timeline (or up to `until`) as video
     EContainer container = EContainer::Mp4;
     bool lossless = false;  // FFV1 and FLAC in Matroska instead of H.264 and AAC
@@ -24,6 +25,7 @@ struct SCaptureOptions {
     std::string dataDir;    // the data set, when it is not ./data
     bool verbose = false;   // the demo's JPEG report and where the time went
     bool help = false;
+    bool listMoments = false;  // print the timeline instead of capturing
 };
 
 // One option: its name, the name of its value (null for a switch), its lines

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "mesh/pi.h"
+
 namespace {
 const int kLobes = 3;
-const double kPi = 3.14159265358979323846;
 
 double sinc(double x)
 {

@@ -5,13 +5,12 @@
 
 #include <cstdio>
 
+#include "scenes/staging.h"
 #include "tools/capture/folder.h"
 #include "tools/capture/png_pool.h"
 #include "tools/output/whole_file.h"
 
 namespace {
-const int kFrameWidth = 800;
-const int kFrameHeight = 600;
 const int kSheetShrink = 4;
 const int kSheetColumns = 4;
 

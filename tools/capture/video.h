@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "scenes/staging.h"
 #include "tools/capture/child.h"
 
 // The container follows the file's name: .mp4, .mov or .mkv.
@@ -17,10 +18,10 @@ struct SVideoSettings {
     EContainer container = EContainer::Mp4;
     std::string audioPath;  // may be missing: the video is then silent
     SFrameRate rate = {60, 1};
-    int frameWidth = 800;  // the frames handed over
-    int frameHeight = 600;
-    int width = 800;  // the video's picture
-    int height = 600;
+    int frameWidth = kFrameWidth;  // the frames handed over
+    int frameHeight = kFrameHeight;
+    int width = kFrameWidth;  // the video's picture
+    int height = kFrameHeight;
     bool lossless = false;
 };
 

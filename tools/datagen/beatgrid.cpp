@@ -8,7 +8,7 @@
 
 namespace {
 
-const double kNoMoment = -1.0;
+constexpr double kNoMoment = -1.0;
 
 struct SSectionStart {
     ESection section;
@@ -18,11 +18,11 @@ struct SSectionStart {
 };
 
 // The glow's cut.
-const double kGlowCut = kRoomStart + kRoomGlowFrom;
+constexpr double kGlowCut = kRoomStart + kRoomGlowFrom;
 
 // The greetings' last bar has two beats: seven and a half bars fit the scene
 // at the tempo around it, eight would need 131 beats per minute.
-const SSectionStart kForm[] = {
+constexpr SSectionStart kForm[] = {
     {ESection::Intro, 0, kNoMoment, 4},
     {ESection::Spheres, 12, kSpheresStart, 4},
     {ESection::TunnelA, 20, kTunnelStart, 4},
@@ -36,6 +36,21 @@ const SSectionStart kForm[] = {
     {ESection::Glow, 62, kGlowCut, 4},
     {ESection::Outro, 76, kNoMoment, 4},
 };
+
+// Every scene of the timeline after the first opens a section on its first
+// downbeat: a new scene needs its section here (and its part in the score).
+constexpr bool everySceneOpensASection()
+{
+    for (int i = 1; i < kSceneCount; ++i) {
+        bool opened = false;
+        for (const SSectionStart &s : kForm)
+            opened = opened || s.downbeatAt == kSceneStarts[i];
+        if (!opened)
+            return false;
+    }
+    return true;
+}
+static_assert(everySceneOpensASection(), "a scene of app/timeline.h opens no section of the form");
 
 // Beats inside sections pinned to a moment: bar, beat in it, moment.
 struct SCue {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/timeline.h"
+#include "music/samplerate.h"
 
-const int kSampleRate = 44100;
 // The track runs a little past the end of the timeline.
 const double kTrackSeconds = kTimelineEnd + 1.2;
 

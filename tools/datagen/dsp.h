@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mesh/pi.h"
 #include "tools/datagen/beatgrid.h"
 
-const double kPi = 3.14159265358979323846;
 const float kFs = float(kSampleRate);
 
 // Cheap tanh-like saturation (exact at 0, flat beyond +-3).

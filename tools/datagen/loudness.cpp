@@ -6,11 +6,10 @@
 #include <cmath>
 #include <deque>
 
+#include "mesh/pi.h"
 #include "tools/datagen/beatgrid.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct SBiquad {
     double b0, b1, b2, a1, a2;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/datafiles.h"
+#include "mesh/pi.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -97,7 +98,7 @@ CRaster tvegg(CFont &bold)
             const float band = std::exp(-std::pow((fy - 0.5f) * 3.0f, 2.0f));
             const float n2 = fractalNoise(fx * 5, fy * 5, 1 << 10, 3, 61);
             SColor c = mix({0.05f, 0.02f, 0.12f, 1}, {0.3f, 0.06f, 0.36f, 1}, band * (0.5f + 0.5f * n2));
-            const float scan = 0.9f + 0.1f * std::sin(y * 3.14159265f * 0.5f);
+            const float scan = 0.9f + 0.1f * std::sin(y * kPiF * 0.5f);
             r.at(x, y) = scaled(c, scan);
         }
     const int cx = (sx0 + sx1) / 2, mid = (sy0 + sy1) / 2;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/datafiles.h"
+#include "mesh/pi.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
 namespace {
 
-const float kPi = 3.14159265358979f;
 const int W = kScreenWidth, H = kScreenHeight;
 
 // Rows of the 768-row painting that a screen y (600 rows, bottom up) maps to.
@@ -226,7 +226,7 @@ CRaster tunnelOverlay()
             const float vignette = 0.15f + 0.85f * clamp01(1.25f - d * 1.25f);
             // Six painted rows are four stored ones: whole pixels on screen.
             // Faint: a cube's face under it stays one colour.
-            const float scan = 0.93f + 0.07f * std::sin(y * kPi / 3.0f);
+            const float scan = 0.93f + 0.07f * std::sin(y * kPiF / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
             r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.45f + 0.05f * n) * scan * vignette);
         }
@@ -269,7 +269,7 @@ CRaster klosserOverlay(CFont &mono)
     CMask dot(W, H);
     std::vector<SPoint> disc;
     for (int k = 0; k < 16; ++k)
-        disc.push_back({74 + 15 * std::cos(k * kPi / 8), float(bar / 2) + 15 * std::sin(k * kPi / 8)});
+        disc.push_back({74 + 15 * std::cos(k * kPiF / 8), float(bar / 2) + 15 * std::sin(k * kPiF / 8)});
     fillPolygon(dot, disc);
     r.paintMask(dot, 0, 0, {1.0f, 0.08f, 0.05f, 1});
     // A battery, three of four cells full, at the top right.

@@ -7,11 +7,12 @@
 #include <tuple>
 #include <utility>
 
+#include "app/datafiles.h"
+#include "mesh/pi.h"
+#include "scenes/staging.h"
 #include "tools/datagen/blank.h"
 
 namespace {
-
-const float kPi = 3.14159265358979f;
 
 struct SVec {
     float x, y, z;
@@ -94,8 +95,8 @@ SGeodesic geodesic(int frequency)
 // Texture coordinates of a direction on a sphere: longitude and latitude.
 void sphereUv(SVec d, float &u, float &v)
 {
-    u = 0.5f + std::atan2(d.x, d.z) / (2.0f * kPi);
-    v = 0.5f - std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / kPi;
+    u = 0.5f + std::atan2(d.x, d.z) / (2.0f * kPiF);
+    v = 0.5f - std::asin(std::fmax(-1.0f, std::fmin(1.0f, d.y))) / kPiF;
 }
 
 // A grid of quads over a rectangle: origin corner, "right" and "down" edges as
@@ -130,7 +131,7 @@ SObrMesh makeSpikie()
     // Spikes along the icosahedron's corners and edge middles: all are vertices
     // of the subdivided sphere, so every tip is a sharp vertex.
     const SGeodesic corners = geodesic(2);
-    const float kBody = 85.0f, kSpike = 95.0f, kWidth = 15.0f * kPi / 180.0f;
+    const float kBody = 85.0f, kSpike = 95.0f, kWidth = 15.0f * kPiF / 180.0f;
     SObrMesh mesh;
     for (SVec d : base.points) {
         float lift = 0.0f;
@@ -265,7 +266,7 @@ SObrMesh makeHisphere()
     for (SVec d : base.points) {
         // Soft bands of the glow's colours round the sphere. The finale adds
         // its front and back together, so the far side's bands show through.
-        const float band = 0.5f + 0.5f * std::cos(2.0f * kPi * 2.5f * d.y);
+        const float band = 0.5f + 0.5f * std::cos(2.0f * kPiF * 2.5f * d.y);
         float u, v;
         blankUv(kBlankDiskRadius * (0.1f + 0.6f * band), u, v);
         mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius, d.z * kHisphereRadius, u, v);
@@ -280,12 +281,12 @@ SObrMesh makeTonne()
     const int kSegments = 24, kRows = 8;
     const float kHeight = 350.0f, kEnd = 100.0f, kBulge = 20.0f;
     SObrMesh mesh;
-    auto radius = [&](float z) { return kEnd + kBulge * std::sin(kPi * z / kHeight); };
+    auto radius = [&](float z) { return kEnd + kBulge * std::sin(kPiF * z / kHeight); };
     // The staves: u around, v along the axis, so the texture's rows run round it.
     for (int r = 0; r <= kRows; ++r) {
         const float z = kHeight * r / kRows;
         for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.0f * kPi * s / kSegments;
+            const float a = 2.0f * kPiF * s / kSegments;
             mesh.addVertex(radius(z) * std::cos(a), radius(z) * std::sin(a), z, float(s) / kSegments * 2.0f,
                            float(r) / kRows);
         }
@@ -303,7 +304,7 @@ SObrMesh makeTonne()
         const int centre = mesh.addVertex(0, 0, z, 0.5f, 0.5f);
         const int first = mesh.vertexCount();
         for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.0f * kPi * s / kSegments;
+            const float a = 2.0f * kPiF * s / kSegments;
             mesh.addVertex(rim * std::cos(a), rim * std::sin(a), z, 0.5f + 0.25f * std::cos(a),
                            0.5f + 0.25f * std::sin(a));
         }
@@ -354,7 +355,7 @@ std::vector<SObrMesh> makeRoom()
 
 SObrMesh makeTunnel()
 {
-    // In the demo's units (after its 0.05 scale and inversion) the camera sits
+    // In the demo's units (after its scale and inversion) the camera sits
     // on the axis at z 0.5 and looks down +z, depth stretched 2.5 times: a ring
     // d ahead shows at a radius of about 350 / d pixels. The texture runs
     // along the tube by the logarithm of d, kAlong repeats for every e-fold of
@@ -363,7 +364,8 @@ SObrMesh makeTunnel()
     // scroll moves them the repeats grow out of the dark far end at a steady
     // pace. Nearer than kLogFrom the repeats run on evenly, behind the camera too.
     const int kSegments = 48;
-    const float kRadius = 1.2f, kDemoScale = 0.05f, kEye = 0.5f;
+    const float kRadius = 1.2f, kDemoScale = objectfile::g_objTunnel.scale,
+                kEye = static_cast<float>(kTunnelEyeZ);
     const float kNear = -1.0f, kLogFrom = 0.35f, kFar = 11.6f;
     const float kAround = 2.0f;  // texture repeats around
     const float kAlong = 0.4f;   // texture repeats along, per e-fold of the depth
@@ -379,7 +381,7 @@ SObrMesh makeTunnel()
             d > kLogFrom ? kAlong * std::log(d / kLogFrom) : kAlong * (d - kLogFrom) / kLogFrom;
         const float z = -(kEye + d) / kDemoScale;
         for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.0f * kPi * s / kSegments;
+            const float a = 2.0f * kPiF * s / kSegments;
             mesh.addVertex(kRadius / kDemoScale * std::cos(a), kRadius / kDemoScale * std::sin(a), z,
                            kAround * s / kSegments, along);
         }

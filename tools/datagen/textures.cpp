@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/datafiles.h"
+#include "mesh/pi.h"
 #include "tools/datagen/blank.h"
 #include "tools/datagen/pictures.h"
 
@@ -83,8 +84,8 @@ CRaster tunnel()
         const float shade = 0.75f + 0.5f * hash01(static_cast<uint32_t>(pu), static_cast<uint32_t>(pv), 5);
         const float grain = fractalNoise(u * 16.0f, v * 16.0f, 16, 3, 83);
         const float fu = u * 6 - pu;
-        SColor c = scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(3.14159265f * fu)),
-                          shade * (0.85f + 0.3f * grain));
+        SColor c =
+            scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(kPiF * fu)), shade * (0.85f + 0.3f * grain));
         // Seams along the tube: a dark groove with a lit edge beside it.
         const float seam = toNearest(u, 6) * n;
         c = mix(c, deep, clamp01(2.0f - seam));
