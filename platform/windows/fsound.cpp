@@ -1,6 +1,6 @@
 // The FSOUND_ calls of the demo on Windows: the track decoded whole at load
-// (mp3.cpp), mixed here into a few waveOut buffers that a thread of ours
-// keeps queued. Each buffer starts at the track frame that the performance
+// (mp3.cpp), mixed here into waveOut buffers that a thread of ours keeps
+// queued. Each buffer starts at the track frame that the performance
 // counter says is due when it is heard (platform/playout.h), so the music
 // follows the demo's clock, which starts right after FSOUND_PlaySound.
 #include <algorithm>
@@ -21,9 +21,12 @@ struct FSOUND_SAMPLE {
 namespace {
 const float kLayerVersion = 3.61f;
 const int kRate = 44100;
-// Four buffers of 1024 frames: at most 93 ms queued, and a buffer's worth
-// (23 ms) of slack for the feeding thread to be late without an underrun.
-const int kBuffers = 4;
+// 32 buffers of 1024 frames: 743 ms queued. Wine's waveOut takes whatever is
+// queued at once and hands it on as it plays, so four buffers ran dry at
+// every refill, and on a busy machine its threads and ours stall for 0.1 to
+// 1.2 s. The queue's latency costs nothing: each buffer is placed by the
+// device's position, and the mixing takes 31 us a buffer.
+const int kBuffers = 32;
 const int kBufferFrames = 1024;
 // How many buffers' position readings the device's lead is taken over (0.74 s).
 const int kLeads = 32;
@@ -251,7 +254,7 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags)
     s.lost = false;
     s.thread = CreateThread(nullptr, 0, feedThread, nullptr, 0, nullptr);
     if (s.thread)
-        SetThreadPriority(s.thread, THREAD_PRIORITY_HIGHEST);
+        SetThreadPriority(s.thread, THREAD_PRIORITY_TIME_CRITICAL);
     s.open = s.thread != nullptr;
     if (!s.open) {
         closeDevice(s);
