@@ -21,15 +21,17 @@ struct FSOUND_SAMPLE {
 namespace {
 const float kLayerVersion = 3.61f;
 const int kRate = 44100;
-// 32 buffers of 1024 frames: 743 ms queued. Wine's waveOut takes whatever is
-// queued at once and hands it on as it plays, so four buffers ran dry at
-// every refill, and on a busy machine its threads and ours stall for 0.1 to
-// 1.2 s. The queue's latency costs nothing: each buffer is placed by the
-// device's position, and the mixing takes 31 us a buffer.
-const int kBuffers = 32;
+// Eight buffers of 1024 frames: 186 ms queued. Four (93 ms) ran dry under
+// Wine, which takes whatever is queued at once. More does not help there:
+// on a busy machine Wine's own threads stall with ours, and what is queued
+// then plays late by the stall (743 ms queued: the sound 0.5 s late), since
+// no position tells it. Mixing a buffer takes 31 us.
+const int kBuffers = 8;
 const int kBufferFrames = 1024;
-// How many buffers' position readings the device's lead is taken over (0.74 s).
-const int kLeads = 32;
+// How many buffers' position readings the device's lead is taken over
+// (186 ms): enough for Wine's 10 ms steps, short enough that a stalled device
+// counts soon.
+const int kLeads = 8;
 
 // The demo's own counter, from the process's start.
 int64_t counterNow()
