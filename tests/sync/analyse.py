@@ -10,7 +10,8 @@ middle of that flash's white frames. The flash times and the track are read
 from the data set.
 
 usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes N]
-                  [--exact MS] [--fail-broken]
+                  [--exact MS] [--fail-broken] [--early-limit MS] [--median-early-limit MS]
+                  [--median-limit MS] [--goal-median MS]
   --json FILE    every figure, each flash and each 1-s window, as JSON
   --min-flashes  fail when fewer flashes than this were both seen and heard
   --exact MS     every flash must lie within MS of its hit (a file that is
@@ -20,9 +21,10 @@ usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes
                  (the sound against the demo's clock, as the picture shows it
                  over the whole run), or a flash more than 45 ms early
                  (--early-limit MS) or 125 ms late; with --median-early-limit
-                 MS, also the median flash more than MS early
+                 MS, also the median flash more than MS early; with
+                 --median-limit MS, the median |sound - picture| beyond MS
 The tighter goals are reported, not enforced: median |sound - picture| within
-20 ms, every flash within 45 ms early and 90 ms late, the last third's median
+20 ms (--goal-median MS), every flash within 45 ms early and 90 ms late, the last third's median
 within 15 ms of the first third's.
 """
 import argparse
@@ -236,6 +238,8 @@ def main():
     parser.add_argument("--fail-broken", action="store_true")
     parser.add_argument("--early-limit", type=float, default=-BROKEN_EARLY)
     parser.add_argument("--median-early-limit", type=float)
+    parser.add_argument("--median-limit", type=float)
+    parser.add_argument("--goal-median", type=float, default=GOAL_MEDIAN)
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
     args = parser.parse_args()
@@ -301,11 +305,13 @@ def main():
         "sound_late_start_ms": rows[0]["sound_late_ms"], "sound_late_end_ms": rows[-1]["sound_late_ms"],
         "frame_ms": frame_median, "frame_p90_ms": frame_p90,
     }
-    summary["goal"] = bool(summary["median_abs_ms"] <= GOAL_MEDIAN and offsets.min() >= GOAL_EARLY and
+    summary["goal"] = bool(summary["median_abs_ms"] <= args.goal_median and offsets.min() >= GOAL_EARLY and
                            offsets.max() <= GOAL_LATE and abs(last - first) <= GOAL_BUILDUP)
     broken = []
     if args.median_early_limit is not None and np.median(offsets) < -args.median_early_limit:
         broken.append("the sound is %.1f ms ahead of the picture over the median flash" % -np.median(offsets))
+    if args.median_limit is not None and summary["median_abs_ms"] > args.median_limit:
+        broken.append("sound and picture are %.1f ms apart over the median flash" % summary["median_abs_ms"])
     if abs(sound_last - sound_first) > BROKEN_BUILDUP:
         broken.append("the sound moved %+.1f ms against the clock between the first and last thirds"
                       % (sound_last - sound_first))

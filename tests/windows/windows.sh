@@ -14,10 +14,11 @@
 #            track's, from its start to its end
 #   pulse    through a PulseAudio of the test's own, screen and sound recorded
 #            on one clock until the 15th flash: the silent gaps once the
-#            track started
+#            track started, and each flash against its hit as on Linux
 #   pulseloaded  the same with two busy workers for 20 s mid-run
 # The pulse cases take --goal (figures reported instead of failing on plain
-# breakage) and --json FILE (the figures: FILE.gaps.json for the gaps).
+# breakage) and --json FILE (the sync analysis' figures; FILE.gaps.json the
+# gaps').
 set -uo pipefail
 case_name="$1"
 build="$2"
@@ -170,14 +171,26 @@ pulse_case() {
   recorder=""
   # Wine keeps 15 ms in the sound server, topped up by threads of its own
   # whose priority a Windows program cannot raise, so a busy machine breaks
-  # the sound up whatever the program queues (measured: 20 % of the track
-  # silent and one 7 s gap with the other cores loaded): the test fails on
+  # the sound up whatever the program queues (measured: 14-22 % of the track
+  # silent, gaps up to 7 s, with the cores loaded): the test fails on
   # what is plainly broken, a third of the track silent or 10 s at once
   # (sound that stopped); bench_sync reports every gap over 10 ms.
   local limits=(--fail-share 0.33 --fail-longest 10000)
   [ -n "$goal" ] && limits=()
+  local broken=""
   /usr/bin/python3 "$here/gaps.py" "$work/recording.nut" "${limits[@]}" ${json:+--json "$json.gaps.json"} ||
-    fail "the sound broke up"
+    broken="the sound broke up"
+  # Each flash against its hit as on Linux, failing on plainly broken sync:
+  # the median flash over 100 ms apart, or a flash as the Linux cases judge
+  # it. waveOut's position under Wine is what Wine took, not what is heard,
+  # so the sound comes 50-85 ms after the picture there (bench_sync's goal:
+  # 30 ms). Gaps take some hits out of the recording: 3 flashes suffice.
+  limits=(--fail-broken --median-limit 100 --early-limit 90)
+  [ "$1" = loaded ] && limits=(--fail-broken --median-limit 100 --early-limit inf)
+  [ -n "$goal" ] && limits=()
+  /usr/bin/python3 "$here/../sync/analyse.py" "$work/recording.nut" "$build/data" --label "wine$case_name" \
+    --goal-median 30 --min-flashes 3 ${json:+--json "$json"} "${limits[@]}" || broken="${broken:+$broken; }the sync is broken"
+  [ -z "$broken" ] || fail "$broken"
 }
 
 case "$case_name" in
