@@ -7,8 +7,8 @@
 # the Windows build in FJOLBAR_WINDOWS_BUILD, ../build-windows unless set),
 # whose goal is 30 ms at the median and no silent gap over 10 ms.
 # usage: sync_bench.sh [--demo PROGRAM] [CASE...]   (run in the build folder)
-#   cases: pulseaudio pipewire pulseloaded pipewireloaded method winepulse
-#          winepulseloaded (default: all)
+#   cases: pulseaudio pipewire pulseloaded pipewireloaded pulseslow method
+#          winepulse winepulseloaded (default: all)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 sync="$here/../../tests/sync/sync.sh"
@@ -20,7 +20,7 @@ if [ "${1:-}" = --demo ]; then
   shift 2
 fi
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(pulseaudio pipewire pulseloaded pipewireloaded method winepulse winepulseloaded)
+[ ${#cases[@]} -gt 0 ] || cases=(pulseaudio pipewire pulseloaded pipewireloaded pulseslow method winepulse winepulseloaded)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

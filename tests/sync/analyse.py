@@ -181,18 +181,21 @@ def white_runs(times, brightness):
     return runs
 
 
-def seen_at(times, brightness, run):
+def seen_at(times, brightness, run, frame):
     """When a flash was seen: the centre of the brightness it adds over its
     white frames' neighbourhood. The flash fades in and out symmetrically about
     its time, so this is finer than the middle of the white frames, which may
     be off by half a grabbed frame. A run of white longer than the flash's
-    40 ms is a frame that stayed on screen (the demo drawing slowly): then
-    from where the white began, since the end says nothing."""
+    40 ms is a frame that stayed on screen (the demo drawing slowly, a frame
+    every `frame` s): then from where the white began, since the end says
+    nothing. The first white frame's clock reading lies anywhere within the
+    first `frame` of the flash's 40 ms (anywhere in them once a frame is
+    longer): half that after the flash begins, on average."""
     middle, first, last = run
     if last - first > FLASH_WHITE + FRAME_GRAB:
         before = times[times < first]
         start = (before[-1] + first) / 2.0 if len(before) else first
-        return float(start + FLASH_WHITE / 2.0)
+        return float(start + max(0.0, FLASH_WHITE - frame) / 2.0)
     near = np.abs(times - middle) < 0.25
     base = np.percentile(brightness[near], 10)
     close = np.abs(times - middle) < 0.08
@@ -267,6 +270,8 @@ def main():
     if origin is None:
         sys.exit("analyse: no white frames on any flash")
 
+    frame_median, frame_p90 = frame_time_ms(times, frames)
+    frame = frame_median / 1000.0 if np.isfinite(frame_median) else 0.0
     rows = []
     for flash in flashes:
         hit, clarity = drum_hit(track, flash)
@@ -282,7 +287,7 @@ def main():
             continue
         heard_index = hit + lag
         heard = float(np.interp(heard_index, np.arange(len(clock)), clock))
-        seen = seen_at(times, brightness, shown[0])
+        seen = seen_at(times, brightness, shown[0], frame)
         rows.append({"flash": flash, "hit": hit / RATE, "offset_ms": (heard - seen) * 1000.0,
                      "white_ms": (shown[0][2] - shown[0][1]) * 1000.0,
                      "sound_late_ms": (heard - (origin + hit / RATE)) * 1000.0})
@@ -296,7 +301,6 @@ def main():
     sound_first, sound_last = thirds(np.array([r["sound_late_ms"] for r in rows]))
     lags = np.array([w[1] for w in windows]) / RATE * 1000.0
     jumps = int(np.sum(np.abs(np.diff(lags)) > 5.0))
-    frame_median, frame_p90 = frame_time_ms(times, frames)
     summary = {
         "label": args.label, "flashes": len(rows), "median_abs_ms": float(np.median(np.abs(offsets))),
         "min_ms": float(offsets.min()), "max_ms": float(offsets.max()), "first_third_ms": first,
