@@ -11,11 +11,14 @@ from the data set.
 
 usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes N]
                   [--exact MS] [--fail-broken] [--early-limit MS] [--median-early-limit MS]
-                  [--median-limit MS] [--goal-median MS]
+                  [--median-limit MS] [--goal-median MS] [--stamped]
   --json FILE    every figure, each flash and each 1-s window, as JSON
   --min-flashes  fail when fewer flashes than this were both seen and heard
   --exact MS     every flash must lie within MS of its hit (a file that is
                  exact by construction checks the method itself)
+  --stamped      each video frame is stamped with the moment it shows (the
+                 capture tool's video), not grabbed from a screen at any
+                 moment while it shows
   --fail-broken  exit 1 on what is plainly broken: sound building up by more
                  than 30 ms between the first and last thirds of the flashes
                  (the sound against the demo's clock, as the picture shows it
@@ -182,14 +185,16 @@ def white_runs(times, brightness):
 
 
 def seen_at(times, brightness, run, frame):
-    """When a flash was seen: the centre of the brightness it adds over its
-    white frames' neighbourhood. The flash fades in and out symmetrically about
-    its time, so this is finer than the middle of the white frames, which may
-    be off by half a grabbed frame. A run of white longer than the flash's
-    40 ms is a frame that stayed on screen (the demo drawing slowly, a frame
-    every `frame` s): then from where the white began, since the end says
-    nothing. The first white frame's clock reading lies anywhere within the
-    first `frame` of the flash's 40 ms (anywhere in them once a frame is
+    """When a flash was seen: when the demo's frame of the flash's time showed
+    up. That is the centre of the brightness it adds over its white frames'
+    neighbourhood (finer than the middle of the white frames, which may be
+    off by half a grabbed frame; the flash fades in and out symmetrically
+    about its time) less half a frame (`frame` s, 0 for stamped frames): a
+    screen grab sees each frame all the time it stays on screen. A run of
+    white longer than the flash's 40 ms is a frame that stayed on screen
+    (the demo drawing slowly): then from where the white began, since the
+    end says nothing, and the first white frame's clock reading lies within
+    the first `frame` of the flash's 40 ms (anywhere in them once a frame is
     longer): half that after the flash begins, on average."""
     middle, first, last = run
     if last - first > FLASH_WHITE + FRAME_GRAB:
@@ -200,7 +205,7 @@ def seen_at(times, brightness, run, frame):
     base = np.percentile(brightness[near], 10)
     close = np.abs(times - middle) < 0.08
     weight = np.maximum(0.0, brightness[close] - base)
-    return float(np.sum(weight * times[close]) / np.sum(weight))
+    return float(np.sum(weight * times[close]) / np.sum(weight) - frame / 2.0)
 
 
 def picture_origin(runs, flashes):
@@ -243,6 +248,7 @@ def main():
     parser.add_argument("--median-early-limit", type=float)
     parser.add_argument("--median-limit", type=float)
     parser.add_argument("--goal-median", type=float, default=GOAL_MEDIAN)
+    parser.add_argument("--stamped", action="store_true")
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
     args = parser.parse_args()
@@ -270,8 +276,10 @@ def main():
     if origin is None:
         sys.exit("analyse: no white frames on any flash")
 
+    # The demo's frame time, or the grab's when the demo draws faster (then
+    # up to half a grab too much: the sound looks up to 8 ms later).
     frame_median, frame_p90 = frame_time_ms(times, frames)
-    frame = frame_median / 1000.0 if np.isfinite(frame_median) else 0.0
+    frame = frame_median / 1000.0 if np.isfinite(frame_median) and not args.stamped else 0.0
     rows = []
     for flash in flashes:
         hit, clarity = drum_hit(track, flash)

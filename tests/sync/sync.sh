@@ -222,7 +222,7 @@ pipewireloaded)
 method)
   ./fjolbar-capture --video "$work/capture.mp4" --until "$run_for" --size 160x120 >/dev/null 2>"$work/err" ||
     fail "the capture failed: $(tail -n 3 "$work/err")"
-  analyse "$work/capture.mp4" method --min-flashes 12 --exact 5
+  analyse "$work/capture.mp4" method --min-flashes 12 --exact 5 --stamped
   ;;
 nocard)
   # No server, no card: the demo runs silent and says nothing about sound.
