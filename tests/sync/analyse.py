@@ -27,8 +27,8 @@ usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes
                  MS, also the median flash more than MS early; with
                  --median-limit MS, the median |sound - picture| beyond MS
 The tighter goals are reported, not enforced: median |sound - picture| within
-20 ms (--goal-median MS), every flash within 45 ms early and 90 ms late, the last third's median
-within 15 ms of the first third's.
+20 ms (--goal-median MS), every flash within 45 ms early and 90 ms late, the
+last third's median within 15 ms of the first third's.
 """
 import argparse
 import json
