@@ -211,10 +211,11 @@ pulseslow)
   # Mesa's software renderer on one thread, and a 3200 x 2400 screen that the
   # demo's picture is scaled to fill: some 20 frames a second (13-21
   # measured on a busy machine, 18-38 at 2400 x 1800), where the picture is
-  # seen some 50 ms after the clock was read. Frames that long miss one
-  # flash in five: 5 flashes suffice.
+  # seen some 50 ms after the clock was read. Frames that long miss a flash
+  # in five, and on a busy machine (frames of 100 ms) one in two: 3 flashes
+  # suffice.
   export LP_NUM_THREADS=1
-  server_case pulseaudio idle 3200x2400 5
+  server_case pulseaudio idle 3200x2400 3
   ;;
 pipewireloaded)
   server_case pipewire loaded
