@@ -1,6 +1,6 @@
 // The FSOUND_ calls of the demo on Windows: the track decoded whole at load
-// (mp3.cpp), mixed here into a few waveOut buffers that a thread of ours
-// keeps queued. Each buffer starts at the track frame that the performance
+// (mp3.cpp), mixed here into waveOut buffers that a thread of ours keeps
+// queued. Each buffer starts at the track frame that the performance
 // counter says is due when it is heard (platform/playout.h), so the music
 // follows the demo's clock, which starts right after FSOUND_PlaySound.
 #include <algorithm>
@@ -21,12 +21,17 @@ struct FSOUND_SAMPLE {
 namespace {
 const float kLayerVersion = 3.61f;
 const int kRate = 44100;
-// Four buffers of 1024 frames: at most 93 ms queued, and a buffer's worth
-// (23 ms) of slack for the feeding thread to be late without an underrun.
-const int kBuffers = 4;
+// Eight buffers of 1024 frames: 186 ms queued. Four (93 ms) ran dry under
+// Wine, which takes whatever is queued at once. More does not help there:
+// on a busy machine Wine's own threads stall with ours, and what is queued
+// then plays late by the stall (743 ms queued: the sound 0.5 s late), since
+// no position tells it. Mixing a buffer takes 31 us.
+const int kBuffers = 8;
 const int kBufferFrames = 1024;
-// How many buffers' position readings the device's lead is taken over (0.74 s).
-const int kLeads = 32;
+// How many buffers' position readings the device's lead is taken over
+// (186 ms): enough for Wine's 10 ms steps, short enough that a stalled device
+// counts soon.
+const int kLeads = 8;
 
 // The demo's own counter, from the process's start.
 int64_t counterNow()
@@ -251,7 +256,7 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags)
     s.lost = false;
     s.thread = CreateThread(nullptr, 0, feedThread, nullptr, 0, nullptr);
     if (s.thread)
-        SetThreadPriority(s.thread, THREAD_PRIORITY_HIGHEST);
+        SetThreadPriority(s.thread, THREAD_PRIORITY_TIME_CRITICAL);
     s.open = s.thread != nullptr;
     if (!s.open) {
         closeDevice(s);

@@ -10,20 +10,25 @@ middle of that flash's white frames. The flash times and the track are read
 from the data set.
 
 usage: analyse.py RECORDING DATA_DIR [--label NAME] [--json FILE] [--min-flashes N]
-                  [--exact MS] [--fail-broken]
+                  [--exact MS] [--fail-broken] [--early-limit MS] [--median-early-limit MS]
+                  [--median-limit MS] [--goal-median MS] [--stamped]
   --json FILE    every figure, each flash and each 1-s window, as JSON
   --min-flashes  fail when fewer flashes than this were both seen and heard
   --exact MS     every flash must lie within MS of its hit (a file that is
                  exact by construction checks the method itself)
+  --stamped      each video frame is stamped with the moment it shows (the
+                 capture tool's video), not grabbed from a screen at any
+                 moment while it shows
   --fail-broken  exit 1 on what is plainly broken: sound building up by more
                  than 30 ms between the first and last thirds of the flashes
                  (the sound against the demo's clock, as the picture shows it
                  over the whole run), or a flash more than 45 ms early
                  (--early-limit MS) or 125 ms late; with --median-early-limit
-                 MS, also the median flash more than MS early
+                 MS, also the median flash more than MS early; with
+                 --median-limit MS, the median |sound - picture| beyond MS
 The tighter goals are reported, not enforced: median |sound - picture| within
-20 ms, every flash within 45 ms early and 90 ms late, the last third's median
-within 15 ms of the first third's.
+20 ms (--goal-median MS), every flash within 45 ms early and 90 ms late, the
+last third's median within 15 ms of the first third's.
 """
 import argparse
 import json
@@ -179,23 +184,28 @@ def white_runs(times, brightness):
     return runs
 
 
-def seen_at(times, brightness, run):
-    """When a flash was seen: the centre of the brightness it adds over its
-    white frames' neighbourhood. The flash fades in and out symmetrically about
-    its time, so this is finer than the middle of the white frames, which may
-    be off by half a grabbed frame. A run of white longer than the flash's
-    40 ms is a frame that stayed on screen (the demo drawing slowly): then
-    from where the white began, since the end says nothing."""
+def seen_at(times, brightness, run, frame):
+    """When a flash was seen: when the demo's frame of the flash's time showed
+    up. That is the centre of the brightness it adds over its white frames'
+    neighbourhood (finer than the middle of the white frames, which may be
+    off by half a grabbed frame; the flash fades in and out symmetrically
+    about its time) less half a frame (`frame` s, 0 for stamped frames): a
+    screen grab sees each frame all the time it stays on screen. A run of
+    white longer than the flash's 40 ms is a frame that stayed on screen
+    (the demo drawing slowly): then from where the white began, since the
+    end says nothing, and the first white frame's clock reading lies within
+    the first `frame` of the flash's 40 ms (anywhere in them once a frame is
+    longer): half that after the flash begins, on average."""
     middle, first, last = run
     if last - first > FLASH_WHITE + FRAME_GRAB:
         before = times[times < first]
         start = (before[-1] + first) / 2.0 if len(before) else first
-        return float(start + FLASH_WHITE / 2.0)
+        return float(start + max(0.0, FLASH_WHITE - frame) / 2.0)
     near = np.abs(times - middle) < 0.25
     base = np.percentile(brightness[near], 10)
     close = np.abs(times - middle) < 0.08
     weight = np.maximum(0.0, brightness[close] - base)
-    return float(np.sum(weight * times[close]) / np.sum(weight))
+    return float(np.sum(weight * times[close]) / np.sum(weight) - frame / 2.0)
 
 
 def picture_origin(runs, flashes):
@@ -236,6 +246,9 @@ def main():
     parser.add_argument("--fail-broken", action="store_true")
     parser.add_argument("--early-limit", type=float, default=-BROKEN_EARLY)
     parser.add_argument("--median-early-limit", type=float)
+    parser.add_argument("--median-limit", type=float)
+    parser.add_argument("--goal-median", type=float, default=GOAL_MEDIAN)
+    parser.add_argument("--stamped", action="store_true")
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
     args = parser.parse_args()
@@ -263,6 +276,10 @@ def main():
     if origin is None:
         sys.exit("analyse: no white frames on any flash")
 
+    # The demo's frame time, or the grab's when the demo draws faster (then
+    # up to half a grab too much: the sound looks up to 8 ms later).
+    frame_median, frame_p90 = frame_time_ms(times, frames)
+    frame = frame_median / 1000.0 if np.isfinite(frame_median) and not args.stamped else 0.0
     rows = []
     for flash in flashes:
         hit, clarity = drum_hit(track, flash)
@@ -278,7 +295,7 @@ def main():
             continue
         heard_index = hit + lag
         heard = float(np.interp(heard_index, np.arange(len(clock)), clock))
-        seen = seen_at(times, brightness, shown[0])
+        seen = seen_at(times, brightness, shown[0], frame)
         rows.append({"flash": flash, "hit": hit / RATE, "offset_ms": (heard - seen) * 1000.0,
                      "white_ms": (shown[0][2] - shown[0][1]) * 1000.0,
                      "sound_late_ms": (heard - (origin + hit / RATE)) * 1000.0})
@@ -292,7 +309,6 @@ def main():
     sound_first, sound_last = thirds(np.array([r["sound_late_ms"] for r in rows]))
     lags = np.array([w[1] for w in windows]) / RATE * 1000.0
     jumps = int(np.sum(np.abs(np.diff(lags)) > 5.0))
-    frame_median, frame_p90 = frame_time_ms(times, frames)
     summary = {
         "label": args.label, "flashes": len(rows), "median_abs_ms": float(np.median(np.abs(offsets))),
         "min_ms": float(offsets.min()), "max_ms": float(offsets.max()), "first_third_ms": first,
@@ -301,11 +317,13 @@ def main():
         "sound_late_start_ms": rows[0]["sound_late_ms"], "sound_late_end_ms": rows[-1]["sound_late_ms"],
         "frame_ms": frame_median, "frame_p90_ms": frame_p90,
     }
-    summary["goal"] = bool(summary["median_abs_ms"] <= GOAL_MEDIAN and offsets.min() >= GOAL_EARLY and
+    summary["goal"] = bool(summary["median_abs_ms"] <= args.goal_median and offsets.min() >= GOAL_EARLY and
                            offsets.max() <= GOAL_LATE and abs(last - first) <= GOAL_BUILDUP)
     broken = []
     if args.median_early_limit is not None and np.median(offsets) < -args.median_early_limit:
         broken.append("the sound is %.1f ms ahead of the picture over the median flash" % -np.median(offsets))
+    if args.median_limit is not None and summary["median_abs_ms"] > args.median_limit:
+        broken.append("sound and picture are %.1f ms apart over the median flash" % summary["median_abs_ms"])
     if abs(sound_last - sound_first) > BROKEN_BUILDUP:
         broken.append("the sound moved %+.1f ms against the clock between the first and last thirds"
                       % (sound_last - sound_first))

@@ -2,13 +2,14 @@
 # Picture and sound together on a real desktop: the real fjolbar under Xvfb,
 # playing through a real sound server (PulseAudio, or PipeWire with WirePlumber
 # and pipewire-pulse) that this script starts in a throwaway runtime folder
-# with a null sink, idle or with the cores loaded for 20 s mid-run. One ffmpeg
+# with a null sink, idle or with the cores loaded for 20 s mid-run, or with the
+# demo drawing some 20-25 frames a second. One ffmpeg
 # process records the screen and the sink's monitor on one clock; analyse.py
 # sets each flash against its drum hit. Also: its method on the capture
 # tool's video, which is exact by construction, and the player on a machine
 # without any sound device.
 # usage: sync.sh CASE BUILD_DIR [--demo PROGRAM] [--json FILE] [--goal]
-#   cases: pulseaudio pipewire pulseloaded pipewireloaded method nocard
+#   cases: pulseaudio pipewire pulseloaded pipewireloaded pulseslow method nocard
 #   --goal  report the tighter goals instead of failing on plain breakage
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -61,10 +62,10 @@ wait_for() {  # wait_for SECONDS WHAT COMMAND...
   fail "no $what after $seconds s"
 }
 
-start_xvfb() {
+start_xvfb() {  # start_xvfb [SIZE]: 800x600 unless named
   for n in $(seq 160 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     local pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
@@ -185,15 +186,15 @@ analyse() {  # analyse FILE LABEL ARGS...
 # picture; with the machine to itself (the cases run alone) the sound may come
 # at most 90 ms ahead of a flash, and 45 ms at the median flash; under load,
 # 125 ms at the median. The tighter goals are bench_sync's.
-server_case() {  # server_case SERVER LOADED
-  start_xvfb
+server_case() {  # server_case SERVER LOADED [SCREEN [MIN_FLASHES]]
+  start_xvfb "${3:-}"
   "start_server_$1"
   record
   play "$2"
   stop_record
   local early=(--early-limit 90 --median-early-limit 45)
   [ "$2" = loaded ] && early=(--early-limit inf --median-early-limit 125)
-  analyse "$work/recording.nut" "$case_name" --min-flashes 8 $mode "${early[@]}"
+  analyse "$work/recording.nut" "$case_name" --min-flashes "${4:-8}" $mode "${early[@]}"
 }
 
 case "$case_name" in
@@ -206,13 +207,23 @@ pipewire)
 pulseloaded)
   server_case pulseaudio loaded
   ;;
+pulseslow)
+  # Mesa's software renderer on one thread, and a 3200 x 2400 screen that the
+  # demo's picture is scaled to fill: some 20 frames a second (13-21
+  # measured on a busy machine, 18-38 at 2400 x 1800), where the picture is
+  # seen some 50 ms after the clock was read. Frames that long miss a flash
+  # in five, and on a busy machine (frames of 100 ms) one in two: 3 flashes
+  # suffice.
+  export LP_NUM_THREADS=1
+  server_case pulseaudio idle 3200x2400 3
+  ;;
 pipewireloaded)
   server_case pipewire loaded
   ;;
 method)
   ./fjolbar-capture --video "$work/capture.mp4" --until "$run_for" --size 160x120 >/dev/null 2>"$work/err" ||
     fail "the capture failed: $(tail -n 3 "$work/err")"
-  analyse "$work/capture.mp4" method --min-flashes 12 --exact 5
+  analyse "$work/capture.mp4" method --min-flashes 12 --exact 5 --stamped
   ;;
 nocard)
   # No server, no card: the demo runs silent and says nothing about sound.

@@ -12,9 +12,27 @@
 #            that moment;
 #            the sound that reached the device (ALSA's file plugin) is the
 #            track's, from its start to its end
+#   pulse    through a PulseAudio of the test's own, screen and sound recorded
+#            on one clock until the 15th flash: the silent gaps once the
+#            track started, and each flash against its hit as on Linux
+#   pulseloaded  the same with two busy workers for 20 s mid-run, the sync
+#            shown, not judged
+# The pulse cases take --goal (figures reported instead of failing on plain
+# breakage) and --json FILE (the sync analysis' figures; FILE.gaps.json the
+# gaps').
 set -uo pipefail
 case_name="$1"
 build="$2"
+shift 2
+goal=""
+json=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --goal) goal=1 ;;
+  --json) json="$2"; shift ;;
+  esac
+  shift
+done
 windows="${FJOLBAR_WINDOWS_BUILD:?}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/wine-session.sh"
@@ -31,10 +49,16 @@ fi
 work="$(mktemp -d)"
 prefix="$windows/wine"
 demo_pid=""
+load_pid=""
+recorder=""
+pulse_pid=""
 failed=""
 cleanup() {
   [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
+  [ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null
+  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
   wine_session_end
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
   rm -rf "$work"/*-run
   if [ -n "$failed" ]; then
     # What the case saw stays for a look: build/windows-CASE-failed.
@@ -112,6 +136,71 @@ scene_moments() {
         printf "%.2f\n", at
       }
     }' "$build/data/flashpoints" "$work/timeline"
+}
+
+# pulse_case idle|loaded: fjolbar.exe through PulseAudio, recorded from its
+# start until the 15th flash (45 s at least) is on screen, then Escape.
+pulse_case() {
+  source "$here/../support/sound.sh"
+  own_sound_session
+  start_pulseaudio || fail "no PulseAudio with its null sink after 20 s"
+  # A prefix of its own, whose sound goes to the test's PulseAudio.
+  wine_session_start "$windows/wine-pulse" pulse
+  start_recording || fail "no recording after 10 s: $(tail -n 3 "$work/ffmpeg.log")"
+  local flash15 run_for window
+  flash15=$(sort -g "$build/data/flashpoints" | awk 'NR == 15')
+  [ -n "$flash15" ] || fail "data/flashpoints holds fewer than 15 flashes"
+  run_for=$(awk -v f="$flash15" 'BEGIN { t = f + 2; print (t < 45 ? 45 : t) }')
+  start_demo "$windows"
+  wait_clock_start
+  if [ "$1" = loaded ]; then
+    sleep 15
+    timeout -k 5 30 stress-ng --cpu 2 --timeout 20 >/dev/null 2>&1 &
+    load_pid=$!
+    wait "$load_pid"
+    load_pid=""
+  fi
+  while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$run_for" 'BEGIN {print (a - b < t) ? 1 : 0}')" = 1 ]; do
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before $run_for s: $(tail -n 3 "$work/err")"
+    sleep 0.1
+  done
+  window=$(timeout 30 xdotool search --name '^2468 fjolbar$' | head -n 1)
+  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
+  xdotool key --window "$window" Escape
+  wait_exit 15
+  [ "$status" = 0 ] || fail "Escape ended it with status $status"
+  stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
+  recorder=""
+  # Wine keeps 15 ms in the sound server, topped up by threads of its own
+  # whose priority a Windows program cannot raise, so a busy machine breaks
+  # the sound up whatever the program queues (measured: 14-22 % of the track
+  # silent, gaps up to 7 s, with the cores loaded): the test fails on
+  # what is plainly broken, a third of the track silent or 10 s at once
+  # (sound that stopped); bench_sync reports every gap over 10 ms.
+  local limits=(--fail-share 0.33 --fail-longest 10000)
+  [ -n "$goal" ] && limits=()
+  local broken=""
+  /usr/bin/python3 "$here/gaps.py" "$work/recording.nut" "${limits[@]}" ${json:+--json "$json.gaps.json"} ||
+    broken="the sound broke up"
+  # Each flash against its hit as on Linux, failing on plainly broken sync:
+  # the median flash over 100 ms apart, or a flash as the Linux cases judge
+  # it. waveOut's position under Wine is what Wine took, not what is heard,
+  # so the sound comes 50-85 ms after the picture there (bench_sync's goal:
+  # 30 ms). Gaps take hits out of the recording (3 of 15 placed with a tenth
+  # of the track silent): one flash suffices.
+  # Under load Wine's stalls cut the sound into pieces each played late by
+  # its own stall (a fifth of the track silent; no second of it matched the
+  # track, or one flash in 15): the figures are shown, the gaps judged.
+  limits=(--fail-broken --median-limit 100 --early-limit 90)
+  [ -n "$goal" ] && limits=()
+  if [ "$1" = loaded ] && [ -z "$goal" ]; then
+    /usr/bin/python3 "$here/../sync/analyse.py" "$work/recording.nut" "$build/data" --label "wine$case_name" \
+      --goal-median 30 || echo "(the sync under load is shown, not judged)"
+  else
+    /usr/bin/python3 "$here/../sync/analyse.py" "$work/recording.nut" "$build/data" --label "wine$case_name" \
+      --goal-median 30 --min-flashes 1 ${json:+--json "$json"} "${limits[@]}" || broken="${broken:+$broken; }the sync is broken"
+  fi
+  [ -z "$broken" ] || fail "$broken"
 }
 
 case "$case_name" in
@@ -215,6 +304,12 @@ ALSA
   "$here/pictures.sh" judge "$work" "${middles[@]}" || pictures=""
   "$build/tests/windows/sound_check" capture "$work/windows.raw" "$work/sound.raw" 145 || fail "sound"
   [ -n "$pictures" ] || fail "the pictures under Wine differ from the Linux ones"
+  ;;
+pulse)
+  pulse_case idle
+  ;;
+pulseloaded)
+  pulse_case loaded
   ;;
 *)
   fail "unknown case $case_name"

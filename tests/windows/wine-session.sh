@@ -1,6 +1,7 @@
 # Sourced by the Windows tests: a Wine session on an 800 x 600 Xvfb of its
 # own, bounded and quiet, that leaves nothing running.
-#   wine_session_start PREFIX   Xvfb, the prefix (made once), a detached wineserver
+#   wine_session_start PREFIX [DRIVER]   Xvfb, the prefix (made once, its sound
+#                               through DRIVER: alsa unless named), a detached wineserver
 #   wine_session_end            wineserver -k, then Xvfb ends
 # Every wine call goes under `timeout`. The demo switches the display to
 # 800 x 600, which Xvfb only grants when its screen already is that size.
@@ -37,6 +38,7 @@ wine_start_xvfb() {
 
 wine_session_start() {
   export WINEPREFIX="$1"
+  local driver="${2:-alsa}"
   wine_start_xvfb || wine_session_fail "no Xvfb"
   # Wine's daemons keep the standard streams of whoever starts them: started
   # here on /dev/null, no pipe of the caller stays open after the test.
@@ -46,8 +48,9 @@ wine_session_start() {
     # Xvfb has no window manager: Wine would wait 2 s on one for every window
     # that closes (each message box).
     timeout -k 5 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-    # Sound through ALSA only, never a sound server someone else runs here.
-    timeout -k 5 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f </dev/null >/dev/null 2>&1
+    # Sound through ALSA, or the test's own PulseAudio: never a sound server
+    # someone else runs here.
+    timeout -k 5 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "$driver" /f </dev/null >/dev/null 2>&1
     timeout -k 5 60 wineserver -w </dev/null >/dev/null 2>&1
   fi
   timeout -k 5 30 wineserver -p5 </dev/null >/dev/null 2>&1
