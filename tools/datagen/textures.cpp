@@ -27,11 +27,25 @@ SColor glowAt(float rho)
     return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
 }
 
+// The cubes' front at (a, b) of the face: one flat colour over its middle
+// (so a face reads as one solid block), an inset groove, a raised frame and a
+// lit rim that catches the light. Few texels stretch over a near cube's face,
+// so the shapes are broad.
+SColor cubePanel(float a, float b, SColor front)
+{
+    const float d = 2.0f * std::max(std::fabs(a - 0.5f), std::fabs(b - 0.5f));
+    auto ramp = [d](float from, float to) { return clamp01((d - from) / (to - from)); };
+    SColor c = front;
+    c = mix(c, scaled(front, 0.15f), ramp(0.71f, 0.76f) * (1.0f - ramp(0.81f, 0.86f)));
+    c = mix(c, mix(front, {1.0f, 0.6f, 0.9f, 1}, 0.4f), ramp(0.83f, 0.88f));
+    return mix(c, {1.0f, 0.88f, 0.96f, 1}, ramp(0.93f, 0.98f));
+}
+
 // Laid out as blank.h describes: the glow in the disk, the cubes' colours in
-// bands around it.
+// bands around it, their front's panel in one corner.
 CRaster blank()
 {
-    const int n = 256;
+    const int n = kBlankSize;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
         // Magenta fronts, the green fog's opposite, glow out of it; dark
         // sides and chrome tops keep each block solid, and white-cyan
@@ -43,7 +57,12 @@ CRaster blank()
         {0.7f, 1.0f, 1.0f, 1},     // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
+    const int panelFrom = n - kBlankPanelTexels;
     return painted(n, n, [&](int x, int y) {
+        if (x >= panelFrom && y < kBlankPanelTexels) {
+            const float span = kBlankPanelTexels - 1.0f;
+            return cubePanel((x - panelFrom) / span, y / span, palette[0]);
+        }
         const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
         const float rho = std::sqrt(dx * dx + dy * dy);
         const int band =
