@@ -62,14 +62,26 @@ struct SCredit {
     const char *name;
     const char *role;
     SColor color;
+    int x, y;  // where the intro draws it (scenes/intro.cpp): lower-left corner, 160 x 160
 };
 
-// 160 x 160 on screen. The first credit pokes 50 rows above the top edge, so
-// the text keeps to the rows below that.
+// The credits as one typographic system: every name in one size, its role
+// small above it, all on two rows of the screen: three along the top, two
+// along the bottom, each name's baseline on its row whatever the corner the
+// intro draws its picture at.
+const int kCreditNameSize = 36, kCreditRoleSize = 16;
+const int kCreditTopBaseline = 520, kCreditBottomBaseline = 44;  // screen rows, y up
+
 SPicture credit(CFont &bold, CFont &book, const SCredit &c)
 {
-    const SLabelFrame f = {160, 160, 56, 156, 128, 128};
-    return {c.path, label(f, twoLines(bold, book, f, c.role, c.name), c.color)};
+    const SLabelFrame f = {160, 160, 0, 160, 128, 128};
+    // The row nearer this picture; its baseline as a row of the picture (y down).
+    const int screenBaseline = c.y > 300 ? kCreditTopBaseline : kCreditBottomBaseline;
+    const int baseline = c.y + 160 - screenBaseline;
+    CMask text(f.width, f.height);
+    book.drawCentred(text, c.role, kCreditRoleSize, f.width / 2, baseline - kCreditNameSize - 6, 2);
+    bold.drawCentred(text, c.name, kCreditNameSize, f.width / 2, baseline);
+    return {c.path, label(f, text, c.color)};
 }
 
 struct SGreeting {
@@ -86,11 +98,11 @@ std::vector<SPicture> makeLabels()
     CFont bold(kFontBold), book(kFontBook);
     // The intro grid's two colours, in turn.
     const SColor cyan = {0.2f, 0.85f, 1.0f, 0.9f}, magenta = {1.0f, 0.3f, 0.85f, 0.9f};
-    const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", cyan},
-                                {datafile::g_texByTrosk, "trosk", "music", magenta},
-                                {datafile::g_texByPlimb, "plimb", "graphics", cyan},
-                                {datafile::g_texByVarrik, "varrik", "models", magenta},
-                                {datafile::g_texByDorsel, "dorsel", "design", cyan}};
+    const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", cyan, 25, 490},
+                                {datafile::g_texByTrosk, "trosk", "music", magenta, 420, 440},
+                                {datafile::g_texByPlimb, "plimb", "graphics", cyan, 500, 4},
+                                {datafile::g_texByVarrik, "varrik", "models", magenta, 630, 430},
+                                {datafile::g_texByDorsel, "dorsel", "design", cyan, 30, 7}};
     // Painted at their size halfway through their three seconds (brimvale, the
     // narrowest, at its size near the end, so its name is not tiny); the rows kept
     // are those on screen for the whole time: brimvale loses its top 6 of 256

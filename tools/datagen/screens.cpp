@@ -60,16 +60,23 @@ CRaster loading(CFont &bold, CFont &book)
 }
 
 // Heavy text in 80s chrome: a pale sky above a bright line across its middle,
-// warm ground below, with a dark edge and a magenta glow around it.
+// a deep blue ground rising to cyan below (the sun behind it is warm), with a
+// dark shadow and edge and a magenta glow around it.
 void chromeText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline)
 {
     CMask mask(r.width, r.height);
     font.drawCentred(mask, text, size, cx, baseline, 2);
-    CMask halo = mask, edge = mask;
+    CMask halo = mask, edge = mask, shadow(r.width, r.height);
     halo.blur(30);
     r.paintMask(halo, 0, 0, {0.9f, 0.2f, 0.8f, 0.7f}, 2.0f);
-    edge.blur(3);
-    r.paintMask(edge, 0, 0, {0.05f, 0.0f, 0.1f, 1}, 3.0f);
+    // A drop shadow down and right, so the letters stand off the sun.
+    for (int y = 8; y < r.height; ++y)
+        for (int x = 6; x < r.width; ++x)
+            shadow.at(x, y) = mask.at(x - 6, y - 8);
+    shadow.blur(6);
+    r.paintMask(shadow, 0, 0, {0.03f, 0.0f, 0.08f, 0.9f}, 2.0f);
+    edge.blur(4);
+    r.paintMask(edge, 0, 0, {0.03f, 0.0f, 0.08f, 1}, 4.0f);
     // Capitals and digits reach about 0.73 of the size above the baseline.
     const float top = baseline - size * 0.73f;
     for (int y = std::max(0, static_cast<int>(top) - 4); y < std::min(r.height, baseline + size / 4); ++y) {
@@ -78,7 +85,7 @@ void chromeText(CRaster &r, CFont &font, const std::string &text, int size, int 
         if (f < 0.52f)
             c = mix({0.55f, 0.75f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}, std::pow(f / 0.52f, 1.5f));
         else
-            c = mix({0.35f, 0.1f, 0.35f, 1}, {1.0f, 0.7f, 0.35f, 1}, (f - 0.52f) / 0.48f);
+            c = mix({0.08f, 0.05f, 0.35f, 1}, {0.3f, 0.95f, 1.0f, 1}, (f - 0.52f) / 0.48f);
         for (int x = 0; x < r.width; ++x)
             if (mask.at(x, y) > 0)
                 r.blend(x, y, c, clamp01(mask.at(x, y)));
@@ -144,7 +151,7 @@ CRaster logo(CFont &title, CFont &book)
     }
     chromeText(r, title, "2468 fjolbar", 124, W / 2, rowOf(300) + 20);
     CMask sub(W, H);
-    book.drawCentred(sub, "a realtime production", 28, W / 2, lineRow + 48, 6);
+    book.drawCentred(sub, "ride the grid till the sun goes down", 28, W / 2, lineRow + 48, 5);
     r.paintMask(sub, 0, 0, {0.85f, 0.75f, 0.95f, 1});
     return r;
 }
