@@ -9,19 +9,19 @@
 
 namespace {
 
-// The glow's colour at distance rho of the disk: a hot pink-white core, then
-// magenta and violet out to a saturated cyan rim, in smooth bands (rings that
-// repeated read as noise on the moving blob). Past the core each keeps one
-// channel near zero, so the copies the finale adds up saturate in colour
-// rather than burn to white.
+// The glow's colour at distance rho of the disk: a white-hot core through
+// gold and orange to a saturated red-orange rim, a fire the room's cyan and
+// magenta never use, in one smooth fall (rings that repeated read as noise on
+// the moving blob). Past the core each keeps blue near zero, so the copies the
+// finale adds up saturate in colour rather than burn to white.
 SColor glowAt(float rho)
 {
-    const SColor stops[5] = {{1.0f, 0.7f, 0.95f, 1},
-                             {1.0f, 0.05f, 0.65f, 1},
-                             {0.7f, 0.0f, 1.0f, 1},
-                             {0.0f, 0.55f, 1.0f, 1},
-                             {0.0f, 0.85f, 1.0f, 1}};
-    const float p = clamp01(rho / kBlankDiskRadius), f = p * 4.0f;
+    const SColor stops[5] = {{1.0f, 0.97f, 0.9f, 1},
+                             {1.0f, 0.82f, 0.25f, 1},
+                             {1.0f, 0.45f, 0.02f, 1},
+                             {0.95f, 0.18f, 0.0f, 1},
+                             {0.8f, 0.05f, 0.02f, 1}};
+    const float p = clamp01(rho / kBlankDiskRadius), f = std::pow(p, 0.8f) * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
     const float brightness = std::pow(1.0f - std::pow(p, 8.0f), 1.5f);
     return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
