@@ -1,9 +1,9 @@
 // Layout of blank.jpg, shared by the picture and by the meshes that look their
 // colours up in it. The picture depends only on the distance rho from its
 // centre. The disk of radius 0.5 is all that sphere mapping reads: the
-// finale's glow, rings of magenta, violet and cyan that grow dim toward the
-// rim, so that the sphere seen through it flows with coloured contours and
-// its outline melts into the dark. The ring beyond, reached only along the
+// finale's glow, from a white-hot core through gold and orange to a red rim
+// that grows dim, so that the sphere seen through it burns with a smooth
+// fall of colour and its outline melts into the dark. The ring beyond, reached only along the
 // diagonals, holds the corridor cubes' colours, one band each; one corner,
 // off the diagonal the meshes read, holds the panel of the cubes' fronts.
 #pragma once

@@ -40,7 +40,7 @@ float toLine(float p, float period)
 
 // One wall tile of n pixels, four near-black navy panels with grooves
 // between them; a thin cyan tube in the horizontal groove, a magenta one at
-// the tile's edge. Dark, so the glow's magenta and cyan stand out against it.
+// the tile's edge. Dark, so the glow's fire stands out against it.
 SColor wallAt(int x, int y, int n)
 {
     const float fx = static_cast<float>(x % n) + 0.5f, fy = static_cast<float>(y % n) + 0.5f;
