@@ -19,15 +19,17 @@ struct SLabelFrame {
     int bottom;  // row below the last one it may use
     int storedWidth;
     int storedHeight;
+    int right = 0;  // column after the last one the text may use; 0 for the width
 };
 
 // A small line over one big word, both centred, the pair centred in the rows
-// [top, bottom): the word as large as the width and those rows allow.
+// [top, bottom) and the columns [0, right): the word as large as those allow.
 CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
 {
-    const int band = f.bottom - f.top, margin = f.width / 14;
+    const int columns = f.right > 0 ? f.right : f.width;
+    const int band = f.bottom - f.top, margin = columns / 14;
     auto fitting = [&](CFont &font, const char *text, int size, int tracking) {
-        while (size > 8 && font.measure(text, size, size * tracking / 8) > f.width - 2 * margin)
+        while (size > 8 && font.measure(text, size, size * tracking / 8) > columns - 2 * margin)
             --size;
         return size;
     };
@@ -36,8 +38,8 @@ CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, const char *small
     const int gap = smallSize / 4;
     const int y0 = f.top + (band - (smallSize + gap + bigSize)) / 2;
     CMask text(f.width, f.height);
-    book.drawCentred(text, small, smallSize, f.width / 2, y0 + smallSize * 3 / 4, smallSize / 8);
-    bold.drawCentred(text, big, bigSize, f.width / 2, y0 + smallSize + gap + bigSize * 3 / 4);
+    book.drawCentred(text, small, smallSize, columns / 2, y0 + smallSize * 3 / 4, smallSize / 8);
+    bold.drawCentred(text, big, bigSize, columns / 2, y0 + smallSize + gap + bigSize * 3 / 4);
     return text;
 }
 
@@ -112,7 +114,8 @@ std::vector<SPicture> makeLabels()
     const SGreeting greetings[4] = {
         {datafile::g_texGreetBrimvale, "brimvale", warm, {256, 256, 16, 244, 256, 256}},
         {datafile::g_texGreetOstinak, "ostinak", warm, {444, 192, 66, 184, 512, 256}},
-        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 24, 388, 512, 512}},
+        // Its top left only: the sky left of the ponytail, clear of the sun.
+        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 24, 190, 512, 512, 290}},
         {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 16, 240, 512, 256}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
