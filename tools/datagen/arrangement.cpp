@@ -21,14 +21,15 @@ void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
     for (int b = 0; b < p.beats; ++b) {
         const bool hit = onBeat(p.hitBeats, b);
         if (onBeat(p.crashBeats, b))
-            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 7.0f : 1.0f));
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 3.0f : 1.0f));
         // Under a hit, a boom and a crack: the limiter holds every peak to
-        // one ceiling, so the hit is loud by its body in the mids and highs
-        // rather than by a taller low peak.
+        // one ceiling, so the hit is loud by its body in the mids rather than
+        // by a taller low peak. A crash much louder than this out of the hush
+        // smears ahead of its beat in the encoded sound.
         if (hit) {
-            tom(m, c.at(b), quiet ? 0.45f : 0.6f, 50.0f, 0.0f);
-            snare(m, c.at(b), quiet ? 0.7f : 1.3f, 0.0f);
-            clap(m, c.at(b), quiet ? 0.6f : 1.2f);
+            tom(m, c.at(b), quiet ? 0.7f : 0.9f, 46.0f, 0.0f);
+            snare(m, c.at(b), quiet ? 0.6f : 1.1f, 0.0f);
+            clap(m, c.at(b), quiet ? 0.5f : 1.0f);
         }
     }
     if (p.riserBeats > 0)
