@@ -240,7 +240,9 @@ CRaster tunnelOverlay()
             const float angle = std::atan2(fy, fx * 4.0f / 3.0f);
             const float shafts = 0.5f + 0.5f * std::sin(7.0f * angle + 1.3f * std::sin(3.0f * angle));
             const float glow = std::exp(-d * d * 6.0f);
-            const float light = 0.4f + 0.05f * n + 0.22f * shafts * clamp01(d * 3.0f) + 0.35f * glow;
+            // No brighter overall than the glare was: the cut out of the dark
+            // tunnel stays a flash, not a step up in light.
+            const float light = 0.26f + 0.05f * n + 0.2f * shafts * clamp01(d * 3.0f) + 0.2f * glow;
             r.at(x, y) = scaled(mix(mint, sea, float(y) / H), light * scan * vignette);
         }
     return r;

@@ -121,7 +121,7 @@ CRaster tunnel()
         const float grain = fractalNoise(u * 16.0f, v * 16.0f, 16, 3, 83);
         const float fu = u * 6 - pu;
         SColor c = scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(3.14159265f * fu)),
-                          shade * (0.85f + 0.3f * grain) * (1.0f - 0.7f * middle));
+                          shade * (0.85f + 0.3f * grain) * (1.0f - 0.45f * middle));
         // Seams along the tube: a dark groove with a thin light beside it.
         const float seam = toNearest(u, 6) * n;
         c = mix(c, deep, clamp01(2.0f - seam));
