@@ -90,12 +90,23 @@ template <typename Reader> void expectRefusedWith(const SMemoryLoad<Reader> &loa
     EXPECT_EQ(load.boxes[0], box);
 }
 
+// One folder per test process, gone when the process ends: a test leaves nothing in TMPDIR.
+struct CScratchFolder
+{
+    std::string path =
+        std::filesystem::temp_directory_path().generic_string() + "/fjolbar-readers-" + std::to_string(getpid());
+    ~CScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 inline std::string scratchDir()
 {
-    std::string dir = std::filesystem::temp_directory_path().generic_string() + "/fjolbar-readers-" +
-                      std::to_string(getpid());
-    std::filesystem::create_directories(dir + "/sub");
-    return dir;
+    static CScratchFolder folder;
+    std::filesystem::create_directories(folder.path + "/sub");
+    return folder.path;
 }
 
 inline std::string writeScratchFile(const std::string &name, const std::vector<unsigned char> &bytes)
