@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/fsound.h"
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 struct FSOUND_SAMPLE {
     std::vector<int16_t> frames;  // interleaved stereo at the output's rate

@@ -23,7 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 using Frames = std::vector<int16_t>;  // interleaved stereo

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 // 46 ms: a stall of SDL's audio thread longer than this underruns the card,

@@ -14,8 +14,8 @@
 
 #include "platform/fsound.h"
 #include "platform/host.h"
+#include "platform/linux/win32.h"
 #include "platform/playout.h"
-#include "platform/win32.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -140,7 +140,7 @@ struct SVoice {
     bool playing = false;
 };
 
-// The connection to a PulseAudio-protocol server (platform/sound_pulse.cpp).
+// The connection to a PulseAudio-protocol server (platform/linux/sound_pulse.cpp).
 struct SPulseOutput;
 
 // The sound library's output, the samples loaded through it and its

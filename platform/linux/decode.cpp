@@ -2,7 +2,7 @@
 // padding taken off, as players do), so that frame 0 is the track's start.
 #include <mpg123.h>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 bool layerDecodeMp3(const char *path, int rate, std::vector<int16_t> &frames)
 {

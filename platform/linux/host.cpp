@@ -1,7 +1,7 @@
 // The seams of host.h: test and capture hosts steer the layer through these.
 #include "platform/host.h"
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 SLayer &layer()
 {

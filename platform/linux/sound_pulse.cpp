@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 struct SPulseOutput {
     pa_threaded_mainloop *loop = nullptr;
