@@ -2,6 +2,7 @@
 #include "platform/host.h"
 
 #include "platform/linux/layer.h"
+#include "platform/sound_output.h"
 
 SLayer &layer()
 {
@@ -66,7 +67,7 @@ void hostLeaveSignalsToHost()
 
 void hostSetSoundVersion(float version)
 {
-    layerSettings().soundVersion = version;
+    soundOverrideVersion(version);
 }
 
 void hostSetSoundOutput(bool enabled)
