@@ -2,7 +2,8 @@
 # The Windows build under Wine, each case on an 800 x 600 Xvfb of its own.
 # usage: windows.sh CASE BUILD_DIR   (BUILD_DIR: the Linux build, where data/,
 # fjolbar-capture and sound_check are; FJOLBAR_WINDOWS_BUILD: the Windows one)
-#   units    the unit tests that need no platform layer pass under Wine too
+#   units    the unit tests that need no platform layer, and the sound front
+#            end's over the test's own platform, pass under Wine too
 #   decode   ACM decodes the track from the same frame as the Linux layer
 #   escape   Escape ends fjolbar.exe with status 0
 #   whole    the release zip, unpacked into an empty folder and started from
@@ -315,6 +316,7 @@ case "$case_name" in
 units)
   wine_session_start "$prefix"
   timeout -k 5 300 wine "$windows/windows_unit_test.exe" --gtest_brief=1 || fail "unit tests under Wine"
+  timeout -k 5 60 wine "$windows/windows_fsound_test.exe" --gtest_brief=1 || fail "the sound front end's tests under Wine"
   ;;
 decode)
   wine_session_start "$prefix"
