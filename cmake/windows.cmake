@@ -19,7 +19,8 @@ file(CREATE_LINK ${FJOLBAR_DATA_DIR} ${CMAKE_BINARY_DIR}/data SYMBOLIC)
 
 add_link_options(-static)
 
-add_library(fjolbar_platform STATIC platform/windows/clock.cpp platform/windows/fsound.cpp platform/windows/mp3.cpp
+add_library(fjolbar_platform STATIC platform/windows/clock.cpp platform/windows/mp3.cpp platform/windows/sound.cpp
+            platform/windows/waveout.cpp platform/fsound.cpp
             platform/playout.cpp)
 target_include_directories(fjolbar_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fjolbar_platform PUBLIC opengl32 glu32 gdi32 user32 winmm msacm32)

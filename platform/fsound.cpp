@@ -1,11 +1,13 @@
-// The FSOUND_ calls of the demo: samples decoded whole into memory, mixed by
-// the layer itself into the output, each channel placed where the counter
-// says it must be heard (platform/playout.h).
+// The FSOUND_ calls of the demo, on every platform: samples decoded whole into
+// memory, mixed here into the blocks the platform's output asks for, each
+// channel placed where the counter says it must be heard (platform/playout.h).
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/fsound.h"
-#include "platform/layer.h"
+#include "platform/playout.h"
+#include "platform/sound_output.h"
 
 struct FSOUND_SAMPLE {
     std::vector<int16_t> frames;  // interleaved stereo at the output's rate
@@ -14,50 +16,89 @@ struct FSOUND_SAMPLE {
 namespace {
 const float kLayerVersion = 3.61f;
 const int kChannels = 2;
-const int64_t kCounterFrequency = 1000000000;
 
-SSound &sound()
+// A channel: the sample it plays and where in it the counter says the output
+// stands.
+struct SVoice {
+    FSOUND_SAMPLE *sample = nullptr;
+    CPlayout playout{1, 1};
+    bool playing = false;
+};
+
+// `lock` guards the samples and channels against the output's thread.
+struct SFrontEnd {
+    bool open = false;
+    CSoundOutput *output = nullptr;
+    int rate = 0;
+    float version = -1.0f;  // a host's override when not negative
+    std::vector<FSOUND_SAMPLE *> samples;
+    std::vector<SVoice> voices;
+    std::mutex lock;
+};
+
+SFrontEnd &sound()
 {
-    return layer().sound;
+    // Never destroyed: the demo's static destructors call FSOUND_Close.
+    static SFrontEnd *state = new SFrontEnd;
+    return *state;
 }
 
 int64_t trackFrames(const FSOUND_SAMPLE *sample)
 {
     return static_cast<int64_t>(sample->frames.size() / kChannels);
 }
+
+bool isLoaded(const SFrontEnd &state, const FSOUND_SAMPLE *sample)
+{
+    for (const FSOUND_SAMPLE *loaded : state.samples) {
+        if (loaded == sample)
+            return true;
+    }
+    return false;
+}
+
+// The channel asked for, or the first free one for FSOUND_FREE; -1 if none.
+int chooseVoice(const SFrontEnd &state, int channel)
+{
+    const int count = static_cast<int>(state.voices.size());
+    if (channel != FSOUND_FREE)
+        return channel >= 0 && channel < count ? channel : -1;
+    for (int i = 0; i < count; ++i) {
+        if (!state.voices[i].playing)
+            return i;
+    }
+    return -1;
+}
 }  // namespace
+
+void soundOverrideVersion(float version)
+{
+    sound().version = version;
+}
 
 float FSOUND_GetVersion()
 {
-    const float override = layerSettings().soundVersion;
+    const float override = sound().version;
     return override >= 0.0f ? override : kLayerVersion;
 }
 
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags)
 {
     (void)flags;  // output flags of the original library; the output picks its own
-    SSound &state = sound();
+    SFrontEnd &state = sound();
     if (state.open)
         return 1;
-    if (!layerSettings().soundOutput || mixRate <= 0 || maxChannels <= 0)
+    if (mixRate <= 0 || maxChannels <= 0)
         return 0;
     {
         std::lock_guard<std::mutex> guard(state.lock);
         state.rate = mixRate;
         state.voices.assign(maxChannels, SVoice{});
     }
-    // A driver asked for by name is SDL's to open; otherwise the sound
-    // server, whose latency is known, before SDL's own choice. A server that
-    // is there but does not answer would hang SDL's own attempt at it too.
-    const char *asked = SDL_getenv("SDL_AUDIODRIVER");
-    const bool named = asked && *asked;
-    const EPulseOpen pulse = named ? EPulseOpen::NoServer : layerPulseOpen(mixRate);
-    if (pulse == EPulseOpen::NoAnswer)
-        return 0;
-    if (pulse == EPulseOpen::NoServer && !layerSdlSoundOpen(mixRate))
-        return 0;
-    state.open = true;
-    return 1;
+    // The output may ask for its first block before this returns.
+    state.output = soundOpenOutput(mixRate);
+    state.open = state.output != nullptr;
+    return state.open ? 1 : 0;
 }
 
 FSOUND_SAMPLE *FSOUND_Sample_Load(int index, const char *name, unsigned int mode, int memLength)
@@ -65,11 +106,11 @@ FSOUND_SAMPLE *FSOUND_Sample_Load(int index, const char *name, unsigned int mode
     (void)index;  // always a free slot (-1)
     (void)mode;
     (void)memLength;  // names are always file paths
-    SSound &state = sound();
+    SFrontEnd &state = sound();
     if (!state.open || !name)
         return nullptr;
     FSOUND_SAMPLE *sample = new FSOUND_SAMPLE;
-    if (!layerDecodeMp3(name, state.rate, sample->frames)) {
+    if (!soundDecode(name, state.rate, sample->frames)) {
         delete sample;
         return nullptr;
     }
@@ -80,41 +121,29 @@ FSOUND_SAMPLE *FSOUND_Sample_Load(int index, const char *name, unsigned int mode
 
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE *sample)
 {
-    SSound &state = sound();
+    SFrontEnd &state = sound();
     if (!state.open || !sample)
         return -1;
-    const int64_t origin = layerRealCounter();
+    const int64_t origin = soundCounter();
     int chosen = -1;
     {
         std::lock_guard<std::mutex> guard(state.lock);
-        bool known = false;
-        for (FSOUND_SAMPLE *loaded : state.samples)
-            known = known || loaded == sample;
-        if (!known)
-            return -1;
-        const int count = static_cast<int>(state.voices.size());
-        if (channel == FSOUND_FREE) {
-            for (int i = 0; i < count && chosen < 0; ++i)
-                chosen = state.voices[i].playing ? -1 : i;
-        } else if (channel >= 0 && channel < count) {
-            chosen = channel;
-        }
+        chosen = isLoaded(state, sample) ? chooseVoice(state, channel) : -1;
         if (chosen < 0)
             return -1;
         SVoice &voice = state.voices[chosen];
         voice.sample = sample;
-        voice.playout = CPlayout(kCounterFrequency, state.rate);
+        voice.playout = CPlayout(soundCounterFrequency(), state.rate);
         voice.playout.start(origin);
         voice.playing = true;
     }
-    if (state.pulse)
-        layerPulseRestart();
+    state.output->start();
     return chosen;
 }
 
 signed char FSOUND_StopSound(int channel)
 {
-    SSound &state = sound();
+    SFrontEnd &state = sound();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.open || channel < 0 || channel >= static_cast<int>(state.voices.size()))
         return 0;
@@ -124,12 +153,13 @@ signed char FSOUND_StopSound(int channel)
 
 void FSOUND_Close()
 {
-    SSound &state = sound();
+    SFrontEnd &state = sound();
     if (!state.open)
         return;
     // The output's thread ends first: nothing mixes the samples any more.
-    layerPulseClose();
-    layerSdlSoundClose();
+    state.output->close();
+    delete state.output;
+    state.output = nullptr;
     std::lock_guard<std::mutex> guard(state.lock);
     state.voices.clear();
     for (FSOUND_SAMPLE *sample : state.samples)
@@ -138,13 +168,13 @@ void FSOUND_Close()
     state.open = false;
 }
 
-void layerSoundFill(int16_t *out, int frames, double aheadFrames)
+void soundFill(int16_t *out, int frames, double aheadFrames)
 {
-    SSound &state = sound();
+    SFrontEnd &state = sound();
     std::lock_guard<std::mutex> guard(state.lock);
     std::memset(out, 0, sizeof(int16_t) * kChannels * frames);
-    const int64_t now = layerRealCounter();
-    const double pictureLatency = layer().frameLatency.seconds();
+    const int64_t now = soundCounter();
+    const double pictureLatency = soundPictureLatency();
     for (SVoice &voice : state.voices) {
         if (!voice.playing)
             continue;

@@ -1,6 +1,6 @@
-// The slice of the FSOUND_ sound interface the demo calls: built in
-// platform/fsound.cpp on the sound server or SDL's audio, and in
-// platform/windows/fsound.cpp on ACM and waveOut.
+// The slice of the FSOUND_ sound interface the demo calls: one front end on
+// every platform (platform/fsound.cpp), over the platform's sound back end
+// (platform/sound_output.h).
 #pragma once
 
 typedef struct FSOUND_SAMPLE FSOUND_SAMPLE;

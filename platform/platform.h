@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include "fsound.h"
+#include "platform/fsound.h"
 #include "platform/windows/clock.h"
 // clang-format on
 // The demo's counter from the process's start, as on every other platform,
@@ -17,8 +17,8 @@
 #define QueryPerformanceCounter(count) layerQueryPerformanceCounter(count)
 #define SwapBuffers(dc) layerSwapBuffers(dc)
 #else
-#include "fsound.h"
-#include "win32.h"
+#include "platform/fsound.h"
+#include "platform/linux/win32.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #endif

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 #include "tests/support/test_window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 #include "tests/support/test_window.h"
 
 #include <GL/glext.h>

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 #include "platform/platform.h"
 #include "tests/support/message_boxes.h"
 

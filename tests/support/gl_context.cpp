@@ -1,6 +1,6 @@
 #include "tests/support/gl_context.h"
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 CTestGLContext::CTestGLContext(int w, int h) : width(w), height(h), window(nullptr), context(nullptr)
 {

@@ -28,3 +28,9 @@ target_link_libraries(windows_unit_test PRIVATE fjolbar_demo GTest::gtest_main)
 
 add_executable(decode_track ${tests}/windows/decode_track.cpp)
 target_link_libraries(decode_track PRIVATE fjolbar_platform)
+
+# The FSOUND_ front end alone, over the test's own platform (no waveOut).
+add_executable(windows_fsound_test ${tests}/platform/fsound_test.cpp ${CMAKE_SOURCE_DIR}/platform/fsound.cpp
+               ${CMAKE_SOURCE_DIR}/platform/playout.cpp)
+target_include_directories(windows_fsound_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(windows_fsound_test PRIVATE GTest::gtest_main)

@@ -1,5 +1,5 @@
 // The Windows build's sound, checked against the Linux layer's decode of the
-// same track (exactly as platform/fsound.cpp loads it).
+// same track (exactly as the Linux build's FSOUND_Sample_Load loads it).
 //   sound_check decode TRACK WINDOWS.raw   the ACM decode starts at the same
 //                                         frame (offset 0, correlation >= 0.999)
 //   sound_check capture WINDOWS.raw CAPTURE.raw [UNTIL]  what reached the
@@ -23,7 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/layer.h"
+#include "platform/sound_output.h"
 
 namespace {
 using Frames = std::vector<int16_t>;  // interleaved stereo
@@ -46,7 +46,7 @@ bool readRaw(const char *path, Frames &frames)
 
 bool decodeLikeLinux(const char *track, Frames &frames)
 {
-    if (!layerDecodeMp3(track, 44100, frames)) {
+    if (!soundDecode(track, 44100, frames)) {
         std::fprintf(stderr, "sound_check: %s does not decode\n", track);
         return false;
     }

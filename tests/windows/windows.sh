@@ -2,7 +2,8 @@
 # The Windows build under Wine, each case on an 800 x 600 Xvfb of its own.
 # usage: windows.sh CASE BUILD_DIR   (BUILD_DIR: the Linux build, where data/,
 # fjolbar-capture and sound_check are; FJOLBAR_WINDOWS_BUILD: the Windows one)
-#   units    the unit tests that need no platform layer pass under Wine too
+#   units    the unit tests that need no platform layer, and the sound front
+#            end's over the test's own platform, pass under Wine too
 #   decode   ACM decodes the track from the same frame as the Linux layer
 #   escape   Escape ends fjolbar.exe with status 0
 #   whole    the release zip, unpacked into an empty folder and started from
@@ -35,7 +36,6 @@ while [ $# -gt 0 ]; do
 done
 windows="${FJOLBAR_WINDOWS_BUILD:?}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-. "$here/wine-session.sh"
 
 if [ -f "$windows/SKIPPED" ]; then
   echo "skipped: the Windows build was skipped: $(cat "$windows/SKIPPED")"
@@ -46,29 +46,23 @@ if [ ! -f "$windows/fjolbar.exe" ]; then
   exit 77
 fi
 
-work="$(mktemp -d)"
+# The scratch folder $work, fail, end_process, and every process left in
+# $pid (the demo), $recorder or $pulse_pid ended on exit.
+. "$here/../support/script.sh" "$case_name" "$build"
+. "$here/wine-session.sh"
 prefix="$windows/wine"
-demo_pid=""
 load_pid=""
-recorder=""
-pulse_pid=""
-failed=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
-  [ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+cleanup_more() {
+  [ -n "$load_pid" ] && end_process "$load_pid" TERM
   wine_session_end
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
   rm -rf "$work"/*-run
-  if [ -n "$failed" ]; then
+  if [ "$exit_status" != 0 ]; then
     # What the case saw stays for a look: build/windows-CASE-failed.
     rm -rf "$build/windows-$case_name-failed"
     mv "$work" "$build/windows-$case_name-failed" && echo "kept in $build/windows-$case_name-failed"
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; failed=1; exit 1; }
+trap 'exit_status=$?; script_cleanup' EXIT
 
 # The demo's message boxes, by their captions, from the demo's own list.
 box_captions="^($(sed -nE 's/.*X\([A-Za-z]+, "([^"]+)",.*/\1/p' "$here/../../app/messageboxes.h" | sort -u |
@@ -83,22 +77,30 @@ start_demo() {
       while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$work/out"
     exit "${PIPESTATUS[0]}"
   ) &
-  demo_pid=$!
+  pid=$!
 }
 
 # wait_exit SECONDS: the demo's status in $status, or fail when it does not end
 wait_exit() {
   for _ in $(seq $(( $1 * 10 ))); do
-    if ! kill -0 "$demo_pid" 2>/dev/null; then
-      wait "$demo_pid"
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
       status=$?
-      demo_pid=""
+      pid=""
       return 0
     fi
     xdotool search --name "$box_captions" >/dev/null 2>&1 && fail "a message box: $(xdotool search --name "$box_captions" getwindowname %@)"
     sleep 0.1
   done
   fail "the demo did not end within $1 s"
+}
+
+# escape_ends_demo: Escape in the demo's window ends it with status 0
+escape_ends_demo() {
+  demo_window
+  xdotool key --window "$window" Escape
+  wait_exit 15
+  [ "$status" = 0 ] || fail "Escape ended it with status $status"
 }
 
 reports() { grep -c '^[0-9.]* Loading ' "$work/out"; }
@@ -109,13 +111,22 @@ wait_clock_start() {
   for _ in $(seq 600); do
     clock_start=$(awk '/ Loading / {n++} n == 12 && / bpp: / {print $1; exit}' "$work/out")
     [ -n "$clock_start" ] && return 0
-    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while loading: $(tail -n 3 "$work/err")"
+    kill -0 "$pid" 2>/dev/null || fail "the demo ended while loading: $(tail -n 3 "$work/err")"
     sleep 0.05
   done
   fail "the demo did not finish loading in 30 s"
 }
 
 now() { date +%s.%N; }
+
+# until_demo_time SECONDS: returns once the demo's clock has run that long;
+# fails if the demo ends before
+until_demo_time() {
+  while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$1" 'BEGIN {print (a - b < t) ? 1 : 0}')" = 1 ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the demo ended before $1 s: $(tail -n 3 "$work/err")"
+    sleep 0.02
+  done
+}
 
 # One moment in each scene: in the middle half of its slot (the timeline's
 # bounds), the farthest from any flash, whose white changes within
@@ -138,16 +149,16 @@ scene_moments() {
     }' "$build/data/flashpoints" "$work/timeline"
 }
 
-# pulse_case idle|loaded: fjolbar.exe through PulseAudio, recorded from its
+# pulse_run idle|loaded: fjolbar.exe through PulseAudio, recorded from its
 # start until the 15th flash (45 s at least) is on screen, then Escape.
-pulse_case() {
+pulse_run() {
   source "$here/../support/sound.sh"
   own_sound_session
   start_pulseaudio || fail "no PulseAudio with its null sink after 20 s"
   # A prefix of its own, whose sound goes to the test's PulseAudio.
   wine_session_start "$windows/wine-pulse" pulse
   start_recording || fail "no recording after 10 s: $(tail -n 3 "$work/ffmpeg.log")"
-  local flash15 run_for window
+  local flash15 run_for
   flash15=$(sort -g "$build/data/flashpoints" | awk 'NR == 15')
   [ -n "$flash15" ] || fail "data/flashpoints holds fewer than 15 flashes"
   run_for=$(awk -v f="$flash15" 'BEGIN { t = f + 2; print (t < 45 ? 45 : t) }')
@@ -160,17 +171,14 @@ pulse_case() {
     wait "$load_pid"
     load_pid=""
   fi
-  while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$run_for" 'BEGIN {print (a - b < t) ? 1 : 0}')" = 1 ]; do
-    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before $run_for s: $(tail -n 3 "$work/err")"
-    sleep 0.1
-  done
-  window=$(timeout 30 xdotool search --name '^2468 fjolbar$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
-  xdotool key --window "$window" Escape
-  wait_exit 15
-  [ "$status" = 0 ] || fail "Escape ended it with status $status"
+  until_demo_time "$run_for"
+  escape_ends_demo
   stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
   recorder=""
+}
+
+# pulse_judge idle|loaded: the gaps in the recording and the sync of its flashes
+pulse_judge() {
   # Wine keeps 15 ms in the sound server, topped up by threads of its own
   # whose priority a Windows program cannot raise, so a busy machine breaks
   # the sound up whatever the program queues (measured: 14-22 % of the track
@@ -203,45 +211,24 @@ pulse_case() {
   [ -z "$broken" ] || fail "$broken"
 }
 
-case "$case_name" in
-units)
-  wine_session_start "$prefix"
-  cd "$build" || fail "no $build"
-  timeout -k 5 300 wine "$windows/windows_unit_test.exe" --gtest_brief=1 || fail "unit tests under Wine"
-  ;;
-decode)
-  wine_session_start "$prefix"
-  cd "$build" || fail "no $build"
-  timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" || fail "no ACM decode"
-  "$build/tests/windows/sound_check" decode data/music/velmora.mp3 "$work/windows.raw" || fail "decode differs"
-  ;;
-escape)
-  wine_session_start "$prefix"
-  start_demo "$windows"
-  wait_clock_start
-  window=$(timeout 30 xdotool search --sync --name '^2468 fjolbar$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled '2468 fjolbar'"
-  sleep 3
-  xdotool key --window "$window" Escape
-  wait_exit 15
-  [ "$status" = 0 ] || fail "Escape ended it with status $status"
-  ;;
-whole)
-  # The zip as people get it (what it holds: the release tests), unpacked
-  # into an empty folder whose name Windows' ANSI calls could not spell.
+# unpack_release: the zip as people get it (what it holds: the release tests),
+# unpacked into an empty folder whose name Windows' ANSI calls could not
+# spell; the program's folder in $folder.
+unpack_release() {
   (cd "$windows" && cpack -B "$work/pack" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -n 3 "$work/cpack.log")"
   mkdir -p "$work/unpacked/Nedlastinger ø"
   (cd "$work/unpacked/Nedlastinger ø" && cmake -E tar xf "$work"/pack/fjolbar-*-win64.zip) || fail "the zip does not unpack"
   folder=$(ls -d "$work/unpacked/Nedlastinger ø"/fjolbar-*-win64)
   [ -f "$folder/fjolbar.exe" ] || fail "the zip has no fjolbar.exe"
-  # Started from a folder without data/, as a shortcut's "Start in" may be.
-  mkdir "$work/elsewhere"
+}
 
-  # The decode the layer plays, to compare what reaches the device with.
+# sound_to_file: the Wine session, the decode the layer plays (to compare
+# what reaches the device with) in $work/windows.raw, and ALSA's file plugin
+# taking what Wine plays into $work/sound.raw, at the pace of a real device.
+sound_to_file() {
   wine_session_start "$prefix"
   (cd "$build" && timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" >/dev/null) ||
     fail "no ACM decode"
-  # ALSA's file plugin takes what Wine plays, at the pace of a real device.
   cat >"$work/.asoundrc" <<ALSA
 pcm.!default {
   type file
@@ -251,17 +238,19 @@ pcm.!default {
 }
 ALSA
   export HOME="$work"
+}
 
-  mapfile -t middles < <(scene_moments)
-  [ ${#middles[@]} -gt 0 ] || fail "no scene moments from fjolbar-capture --list-moments"
+# screenshots_of_run: the unpacked demo, started from a folder without data/
+# (as a shortcut's "Start in" may be), played to its end with a screenshot at
+# each of $middles (wine-T.png, and the demo time it was taken at in wine-T.at).
+screenshots_of_run() {
+  mkdir "$work/elsewhere"
   start_demo "$work/elsewhere" "$folder/fjolbar.exe"
   wait_clock_start
+  local t grabbed
   for t in "${middles[@]}"; do
     # ffmpeg takes a few tenths of a second to start; it stamps the grab with the real clock.
-    while [ "$(awk -v a="$(now)" -v b="$clock_start" -v t="$t" 'BEGIN {print (a - b < t - 0.3) ? 1 : 0}')" = 1 ]; do
-      kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before $t s"
-      sleep 0.02
-    done
+    until_demo_time "$(awk -v t="$t" 'BEGIN {print t - 0.3}')"
     grabbed=$(timeout -k 5 20 ffmpeg -hide_banner -nostdin -copyts -use_wallclock_as_timestamps 1 -f x11grab \
                 -video_size 800x600 -i "$DISPLAY" -frames:v 1 -vf 'settb=1/1000,showinfo' -y "$work/wine-$t.png" 2>&1 |
               grep -oE ' pts: *[0-9]+' | grep -oE '[0-9]+')
@@ -272,16 +261,18 @@ ALSA
   [ "$status" = 0 ] || fail "the timeline ended with status $status"
   [ "$(reports)" = 12 ] || fail "$(reports) JPEG reports, not 12"
   wine_session_end
+}
 
-  # Every Linux frame (the capture's 1/60 s) around each screenshot:
-  # coarser steps let a fast scene (the spinning spike ball) fall between two
-  # of them.
+# linux_frames: every Linux frame (the capture's 1/60 s) around each
+# screenshot, coarser steps letting a fast scene (the spinning spike ball)
+# fall between two of them; the best of them again with the textures and
+# then the meshes missing.
+linux_frames() {
+  local times bests="" t control
   times=$("$here/pictures.sh" times "$work" "${middles[@]}")
   (cd "$build" && timeout -k 5 600 ./fjolbar-capture --at "$times" --out "$work/linux" >"$work/capture.log" 2>&1) ||
     fail "fjolbar-capture: $(tail -n 3 "$work/capture.log")"
   "$here/pictures.sh" best "$work" "${middles[@]}" || fail "no Linux frames to compare with"
-  # The best frames again, with the textures and then the meshes missing.
-  bests=""
   for t in "${middles[@]}"; do bests="$bests,$(cat "$work/best-$t")"; done
   for control in notex nomesh; do
     mkdir -p "$work/$control-run"
@@ -293,23 +284,62 @@ ALSA
     (cd "$work/$control-run" && timeout -k 5 300 "$build/fjolbar-capture" --at "${bests#,}" --out "$work/$control" \
        >"$work/$control.log" 2>&1) || fail "fjolbar-capture without $control: $(tail -n 3 "$work/$control.log")"
   done
-  # Kept for a look side by side: build/windows-pictures.
+}
+
+# keep_pictures: each screenshot beside its best Linux frame, kept for a
+# look: build/windows-pictures.
+keep_pictures() {
+  local t
   rm -rf "$build/windows-pictures"
   mkdir -p "$build/windows-pictures"
   for t in "${middles[@]}"; do
     convert "$work/wine-$t.png" "$work/linux/t$(printf %07.3f "$(cat "$work/best-$t")").png" +append \
       "$build/windows-pictures/$t-wine-linux.png"
   done
-  pictures=ok
+}
+
+whole_case() {
+  unpack_release
+  sound_to_file
+  mapfile -t middles < <(scene_moments)
+  [ ${#middles[@]} -gt 0 ] || fail "no scene moments from fjolbar-capture --list-moments"
+  screenshots_of_run
+  linux_frames
+  keep_pictures
+  local pictures=ok
   "$here/pictures.sh" judge "$work" "${middles[@]}" || pictures=""
   "$build/tests/windows/sound_check" capture "$work/windows.raw" "$work/sound.raw" 145 || fail "sound"
   [ -n "$pictures" ] || fail "the pictures under Wine differ from the Linux ones"
+}
+
+case "$case_name" in
+units)
+  wine_session_start "$prefix"
+  timeout -k 5 300 wine "$windows/windows_unit_test.exe" --gtest_brief=1 || fail "unit tests under Wine"
+  timeout -k 5 60 wine "$windows/windows_fsound_test.exe" --gtest_brief=1 || fail "the sound front end's tests under Wine"
+  ;;
+decode)
+  wine_session_start "$prefix"
+  timeout -k 5 120 wine "$windows/decode_track.exe" data/music/velmora.mp3 "$work/windows.raw" || fail "no ACM decode"
+  "$build/tests/windows/sound_check" decode data/music/velmora.mp3 "$work/windows.raw" || fail "decode differs"
+  ;;
+escape)
+  wine_session_start "$prefix"
+  start_demo "$windows"
+  wait_clock_start
+  sleep 3
+  escape_ends_demo
+  ;;
+whole)
+  whole_case
   ;;
 pulse)
-  pulse_case idle
+  pulse_run idle
+  pulse_judge idle
   ;;
 pulseloaded)
-  pulse_case loaded
+  pulse_run loaded
+  pulse_judge loaded
   ;;
 *)
   fail "unknown case $case_name"

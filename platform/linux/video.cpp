@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 bool isFallbackDriver(const char *driver)

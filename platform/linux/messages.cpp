@@ -1,6 +1,6 @@
 // The thread's message queue: posted messages, the quit flag, messages sent
 // straight to a window procedure, and SDL's events turned into messages.
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 SMessageQueue &queue()

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
+#include "platform/linux/outputs.h"
 
 struct SPulseOutput {
     pa_threaded_mainloop *loop = nullptr;
@@ -91,7 +92,7 @@ void pump(SPulseOutput *pulse)
             requestTiming(pulse);
             return;
         }
-        layerSoundFill(pulse->block.data(), pulse->blockFrames, latency * pulse->rate);
+        soundFill(pulse->block.data(), pulse->blockFrames, latency * pulse->rate);
         if (pa_stream_write(pulse->stream, pulse->block.data(), blockBytes, nullptr, 0, PA_SEEK_RELATIVE) !=
             0)
             return;
@@ -270,14 +271,14 @@ void scheduleAttempt(SPulseOutput *pulse, double seconds, bool checks)
 }
 }  // namespace
 
-EPulseOpen layerPulseOpen(int rate)
+EPulseOpen CPulseOutput::open(int rate)
 {
     SPulseOutput *pulse = new SPulseOutput;
-    layer().sound.pulse = pulse;
+    pulse_ = pulse;
     pulse->rate = rate;
     pulse->loop = pa_threaded_mainloop_new();
     if (!pulse->loop || pa_threaded_mainloop_start(pulse->loop) < 0) {
-        layerPulseClose();
+        close();
         return EPulseOpen::NoServer;
     }
     pa_threaded_mainloop_lock(pulse->loop);
@@ -306,13 +307,15 @@ EPulseOpen layerPulseOpen(int rate)
     pulse->running = result == EPulseOpen::Opened;
     pa_threaded_mainloop_unlock(pulse->loop);
     if (result != EPulseOpen::Opened)
-        layerPulseClose();
+        close();
     return result;
 }
 
-void layerPulseRestart()
+void CPulseOutput::start()
 {
-    SPulseOutput *pulse = layer().sound.pulse;
+    SPulseOutput *pulse = pulse_;
+    if (!pulse)
+        return;
     pa_threaded_mainloop_lock(pulse->loop);
     if (streamReady(pulse)) {
         pa_operation *flush = pa_stream_flush(pulse->stream, nullptr, nullptr);
@@ -323,9 +326,9 @@ void layerPulseRestart()
     pa_threaded_mainloop_unlock(pulse->loop);
 }
 
-void layerPulseClose()
+void CPulseOutput::close()
 {
-    SPulseOutput *pulse = layer().sound.pulse;
+    SPulseOutput *pulse = pulse_;
     if (!pulse)
         return;
     if (pulse->loop) {
@@ -338,5 +341,5 @@ void layerPulseClose()
     if (pulse->loop)
         pa_threaded_mainloop_free(pulse->loop);  // with the timer
     delete pulse;
-    layer().sound.pulse = nullptr;
+    pulse_ = nullptr;
 }

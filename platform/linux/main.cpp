@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 bool holdsData(const std::string &folder)

@@ -2,9 +2,12 @@
 // padding taken off, as players do), so that frame 0 is the track's start.
 #include <mpg123.h>
 
-#include "platform/layer.h"
+#include <cstdint>
+#include <vector>
 
-bool layerDecodeMp3(const char *path, int rate, std::vector<int16_t> &frames)
+#include "platform/sound_output.h"
+
+bool soundDecode(const char *path, int rate, std::vector<int16_t> &frames)
 {
     frames.clear();
     mpg123_handle *decoder = mpg123_new(nullptr, nullptr);

@@ -1,7 +1,7 @@
 // Device contexts, the pixel format and the one GL rendering context.
 #include <cstdio>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 SGLContext &glContext()

@@ -3,7 +3,7 @@
 // frame.
 #include <ctime>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 const int64_t kNanosecondsPerSecond = 1000000000;

@@ -3,7 +3,7 @@
 // so that the physical mode is never changed.
 #include <cstring>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNum, DEVMODEA *mode)
 {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/layer.h"
+#include "platform/linux/outputs.h"
 
 namespace {
 // 46 ms: a stall of SDL's audio thread longer than this underruns the card,
@@ -30,15 +30,15 @@ bool isUnwantedStandIn(const char *driver)
 void quietAlsa(const char *, int, const char *, int, const char *, ...)
 {
 }
-
-void fill(void *, Uint8 *stream, int bytes)
-{
-    const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
-    layerSoundFill(reinterpret_cast<int16_t *>(stream), frames, layer().sound.sdlAheadFrames);
-}
 }  // namespace
 
-bool layerSdlSoundOpen(int rate)
+void CSdlOutput::fill(void *self, Uint8 *stream, int bytes)
+{
+    const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+    soundFill(reinterpret_cast<int16_t *>(stream), frames, static_cast<CSdlOutput *>(self)->aheadFrames_);
+}
+
+bool CSdlOutput::open(int rate)
 {
     snd_lib_error_set_handler(quietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -50,25 +50,24 @@ bool layerSdlSoundOpen(int rate)
     wanted.channels = 2;
     wanted.samples = kBufferFrames;
     wanted.callback = fill;
+    wanted.userdata = this;
     SDL_AudioSpec obtained;
-    SSound &sound = layer().sound;
     if (!isUnwantedStandIn(SDL_GetCurrentAudioDriver()))
-        sound.sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (sound.sdlDevice == 0) {
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    sound.sdlAheadFrames = obtained.samples;
-    SDL_PauseAudioDevice(sound.sdlDevice, 0);
+    aheadFrames_ = obtained.samples;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void layerSdlSoundClose()
+void CSdlOutput::close()
 {
-    SSound &sound = layer().sound;
-    if (sound.sdlDevice == 0)
+    if (device_ == 0)
         return;
-    SDL_CloseAudioDevice(sound.sdlDevice);
-    sound.sdlDevice = 0;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

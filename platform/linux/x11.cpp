@@ -6,7 +6,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 XErrorHandler g_previous = nullptr;

@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 const int kStopSignals[] = {SIGINT, SIGTERM};

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/layer.h"
 #include "platform/letterbox.h"
+#include "platform/linux/layer.h"
 
 namespace {
 SFramebuffer &framebuffer()

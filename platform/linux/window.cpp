@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
 
 namespace {
 std::map<std::string, SWindowClass> &classes()

@@ -1,7 +1,8 @@
 // The seams of host.h: test and capture hosts steer the layer through these.
 #include "platform/host.h"
 
-#include "platform/layer.h"
+#include "platform/linux/layer.h"
+#include "platform/sound_output.h"
 
 SLayer &layer()
 {
@@ -66,7 +67,7 @@ void hostLeaveSignalsToHost()
 
 void hostSetSoundVersion(float version)
 {
-    layerSettings().soundVersion = version;
+    soundOverrideVersion(version);
 }
 
 void hostSetSoundOutput(bool enabled)
