@@ -288,6 +288,9 @@ bool CChildProcess::finish()
     if (pid <= 0)
         return false;
     closeIfOpen(pipeFd);
+    // Until now the child may have waited on us (the last frame written
+    // under load); only what it does with its input closed tells stuck from slow.
+    workStart = -1.0;
     int status = 0;
     pid_t waited;
     double termSentAt = -1.0;
