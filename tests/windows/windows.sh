@@ -111,7 +111,10 @@ wait_clock_start() {
   for _ in $(seq 600); do
     clock_start=$(awk '/ Loading / {n++} n == 12 && / bpp: / {print $1; exit}' "$work/out")
     [ -n "$clock_start" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the demo ended while loading: $(tail -n 3 "$work/err")"
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      fail "the demo ended while loading, status $?: $(tail -n 3 "$work/err")"
+    fi
     sleep 0.05
   done
   fail "the demo did not finish loading in 30 s"
