@@ -28,18 +28,21 @@ SColor glowAt(float rho)
     return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
 }
 
-// The cubes' front at (a, b) of the face: one flat colour over its middle
-// (so a face reads as one solid block), an inset groove, a raised frame and a
-// lit rim that catches the light. Few texels stretch over a near cube's face,
-// so the shapes are broad.
-SColor cubePanel(float a, float b, SColor front)
+// The cubes' front at (a, b) of the face: near black over its middle (so a
+// face reads as one solid dark block against the green), an inset groove, and
+// a rim that glows in the front's colour, hottest at the edge and bleeding a
+// little inward. Few texels stretch over a near cube's face, so the shapes
+// are broad.
+SColor cubePanel(float a, float b, SColor rim)
 {
     const float d = 2.0f * std::max(std::fabs(a - 0.5f), std::fabs(b - 0.5f));
     auto ramp = [d](float from, float to) { return clamp01((d - from) / (to - from)); };
-    SColor c = front;
-    c = mix(c, scaled(front, 0.15f), ramp(0.71f, 0.76f) * (1.0f - ramp(0.81f, 0.86f)));
-    c = mix(c, mix(front, {1.0f, 0.6f, 0.9f, 1}, 0.4f), ramp(0.83f, 0.88f));
-    return mix(c, {1.0f, 0.88f, 0.96f, 1}, ramp(0.93f, 0.98f));
+    const SColor face = {0.035f, 0.01f, 0.045f, 1};
+    SColor c = mix(face, {0, 0, 0, 1}, ramp(0.66f, 0.7f) * (1.0f - ramp(0.74f, 0.78f)));
+    c = mix(c, scaled(rim, 0.4f), ramp(0.72f, 0.8f));
+    c = mix(c, rim, ramp(0.8f, 0.85f));
+    // A hotter line along the middle of the rim, as a neon tube has.
+    return mix(c, {1.0f, 0.35f, 0.85f, 1}, 0.6f * ramp(0.88f, 0.91f) * (1.0f - ramp(0.94f, 0.97f)));
 }
 
 // Laid out as blank.h describes: the glow in the disk, the cubes' colours in
@@ -48,14 +51,15 @@ CRaster blank()
 {
     const int n = kBlankSize;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Magenta fronts, the green fog's opposite, glow out of it; dark
-        // sides and chrome tops keep each block solid, and white-cyan
-        // bevels outline it.
-        {1.0f, 0.08f, 0.7f, 1},    // CubeFront
-        {0.1f, 0.05f, 0.16f, 1},   // CubeSide
-        {0.05f, 0.02f, 0.08f, 1},  // CubeInner
-        {0.8f, 0.92f, 1.0f, 1},    // CubeTop
-        {0.7f, 1.0f, 1.0f, 1},     // CubeBevel
+        // Near-black blocks whose edges glow: a hot magenta rim round each
+        // front and saturated cyan bevels, colours the green fog never mutes
+        // to pastel. The faces toward the helix's axis are lit violet, as by
+        // a light down its middle, so each block still reads solid.
+        {1.0f, 0.04f, 0.66f, 1},   // CubeFront: the rim of its panel
+        {0.03f, 0.01f, 0.05f, 1},  // CubeSide
+        {0.3f, 0.2f, 1.0f, 1},     // CubeInner
+        {0.06f, 0.03f, 0.12f, 1},  // CubeTop
+        {0.0f, 0.85f, 1.0f, 1},    // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     const int panelFrom = n - kBlankPanelTexels;
