@@ -203,7 +203,7 @@ void planGlow(SBarPlan &p, int i)
     p.counter = i >= 8 ? kGlowCounter[i - 8] : nullptr;
     p.lead = kHook[kGlowLead[i]];
     p.leadDoubled = true;
-    p.levelDb = 0.5f;
+    p.levelDb = 0.0f;
     // The camera cuts on every other downbeat: crashes there and nowhere else,
     // so the flashes punctuate the cuts instead of veiling the colours.
     p.crashBeats |= i % 2 == 0 ? kDownbeat : 0;
