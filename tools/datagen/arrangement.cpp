@@ -16,8 +16,10 @@ struct SBarClock {
 
 void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
-    // The picture's cuts and flashes get the loudest crashes.
-    const bool quiet = p.section == ESection::Intro || p.section == ESection::Greetings;
+    // The picture's cuts and flashes get the loudest crashes. The greetings'
+    // first hit comes out of the white-out's roll, so it keeps full weight.
+    const bool quiet = p.section == ESection::Intro || (p.section == ESection::Greetings &&
+                                                        planBar(p.bar - 1).section == ESection::Greetings);
     for (int b = 0; b < p.beats; ++b) {
         const bool hit = onBeat(p.hitBeats, b);
         if (onBeat(p.crashBeats, b))
@@ -34,7 +36,7 @@ void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
         }
     }
     if (p.riserBeats > 0)
-        riser(m, c.at(0), c.at(p.riserBeats), 0.3f);
+        riser(m, c.at(0), c.at(p.riserBeats), 0.24f);
     if (p.fillBeat >= 0)
         for (int s = 0; s < 4; ++s)
             tom(m, c.at(p.fillBeat + s / 4.0), 0.36f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
