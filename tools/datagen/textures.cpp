@@ -10,12 +10,13 @@
 
 namespace {
 
-// The glow's colour at distance rho of the disk: a white-hot core through
-// gold and orange to a saturated red-orange rim, a fire the room's cyan and
-// magenta never use, in one smooth fall (rings that repeated read as noise on
-// the moving blob). Past the core each keeps blue near zero, so the copies the
+// The glow's colour at (dx, dy) from the disk's centre, rho away: a white-hot
+// core through gold and orange to a saturated red-orange rim, a fire the
+// room's cyan and magenta never use. Past the core, broad tongues of flame
+// and dark red to near-black gaps between them give it depth (fine rings read
+// as noise on the moving blob). Blue stays near zero, so the copies the
 // finale adds up saturate in colour rather than burn to white.
-SColor glowAt(float rho)
+SColor glowAt(float dx, float dy, float rho)
 {
     const SColor stops[5] = {{1.0f, 0.97f, 0.9f, 1},
                              {1.0f, 0.82f, 0.25f, 1},
@@ -25,7 +26,12 @@ SColor glowAt(float rho)
     const float p = clamp01(rho / kBlankDiskRadius), f = std::pow(p, 0.8f) * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
     const float brightness = std::pow(1.0f - std::pow(p, 8.0f), 1.5f);
-    return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
+    const SColor fire = scaled(mix(stops[k], stops[k + 1], f - k), brightness);
+    // Tongues: noise stretched round the centre, so they run outward.
+    const float angle = std::atan2(dy, dx) / (2.0f * kPiF) + 0.5f;
+    const float tongues = fractalNoise(angle * 12.0f, p * 3.0f, 12, 3, 97);
+    const float dark = clamp01((p - 0.25f) / 0.25f) * clamp01(1.4f * (0.62f - tongues) / 0.3f);
+    return mix(fire, scaled({0.35f, 0.02f, 0.0f, 1}, brightness), dark);
 }
 
 // The cubes' front at (a, b) of the face: near black over its middle (so a
@@ -75,7 +81,7 @@ CRaster blank()
         // Nothing reads the gap between the parts: a smooth blend there keeps
         // the compression's ringing away from both.
         const float k = clamp01((rho - kBlankDiskRadius) / (kBlankPaletteInner - kBlankDiskRadius));
-        return mix(glowAt(rho), palette[band], k);
+        return mix(glowAt(dx, dy, rho), palette[band], k);
     });
 }
 
