@@ -189,9 +189,13 @@ CRaster svarting()
             c = mix({1.0f, 0.6f, 0.85f, 1}, {0.35f, 0.3f, 0.85f, 1}, std::pow(ry, 0.5f));
         else
             c = mix({0.6f, 0.3f, 0.45f, 1}, {0.12f, 0.08f, 0.2f, 1}, std::pow(-ry, 0.4f));
-        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
-        const float hx = px - 0.35f, hy = py - 0.45f;
-        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
+        // Chrome shows hard edges: a horizon line that is white and sharp in
+        // a softer glow, and a sun that is a disc, not a haze.
+        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, 0.7f * std::exp(-ry * ry * 300.0f));
+        c = mix(c, {1, 1, 1, 1}, clamp01(1.5f - std::fabs(ry) * 40.0f));
+        const float hx = px - 0.35f, hy = py - 0.45f, sun = std::sqrt(hx * hx + hy * hy);
+        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, 0.6f * std::exp(-sun * sun * 40.0f));
+        c = mix(c, {1, 0.98f, 0.92f, 1}, clamp01((0.09f - sun) * 60.0f));
         const float h2x = px + 0.5f, h2y = py - 0.2f;
         c = mix(c, {0.4f, 0.95f, 1.0f, 1}, 0.8f * std::exp(-(h2x * h2x + h2y * h2y) * 150.0f));
         const SColor dark = {0.03f, 0.02f, 0.05f, 1};
