@@ -80,7 +80,7 @@ TEST(Hits, EveryFlashStandsAboveTheBeatsBeforeIt)
         // crash with nothing under it); louder crashes out of the hush smeared
         // the onset the sync checks read in the video's sound. The hits now
         // carry their weight in the low mids (the check in dB below), so in
-        // the highs they only need to match the beats: the weakest, 0.93, is
+        // the highs they only need to match the beats: the weakest, 0.94, is
         // the room's first crash after a bar of open hats.
         EXPECT_GE(ratio, 0.9) << "the hit at " << flash << " s against the loudest beat of the bar before";
     }

@@ -167,10 +167,10 @@ void planGreetings(SBarPlan &p, int i)
     p.padBright = 0.55f;
     p.lead = kPhraseB[i];
     // A breakdown: the drums out (but for the hits and the last bar's fill)
-    // and the bed down, so the room's build has somewhere to rise from.
+    // and the bed lower, so the room's build has somewhere to rise from.
     p.bass = i >= 2;
     p.bassStyle = EBassStyle::Held;
-    p.levelDb = -4.0f;
+    p.levelDb = -2.5f;
     p.crashBeats |= i == 4 ? kDownbeat : 0;
     p.chime = onBeat(p.crashBeats, 0);
     p.fillBeat = i == 7 ? p.beats - 1 : -1;
