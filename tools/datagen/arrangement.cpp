@@ -16,38 +16,41 @@ struct SBarClock {
 
 void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
-    // The picture's cuts and flashes get the loudest crashes.
-    const bool quiet = p.section == ESection::Intro || p.section == ESection::Greetings;
+    // The picture's cuts and flashes get the loudest crashes. The greetings'
+    // first hit comes out of the white-out's roll, so it keeps full weight.
+    const bool quiet = p.section == ESection::Intro || (p.section == ESection::Greetings &&
+                                                        planBar(p.bar - 1).section == ESection::Greetings);
     for (int b = 0; b < p.beats; ++b) {
         const bool hit = onBeat(p.hitBeats, b);
         if (onBeat(p.crashBeats, b))
-            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 3.0f : 1.0f));
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 2.0f : 1.0f));
         // Under a hit, a boom and a crack: the limiter holds every peak to
         // one ceiling, so the hit is loud by its body in the mids rather than
         // by a taller low peak. A crash much louder than this out of the hush
         // smears ahead of its beat in the encoded sound.
         if (hit) {
-            tom(m, c.at(b), quiet ? 0.7f : 0.9f, 46.0f, 0.0f);
+            tom(m, c.at(b), quiet ? 1.2f : 3.0f, 46.0f, 0.0f);
+            tom(m, c.at(b), quiet ? 0.9f : 2.6f, 110.0f, 0.0f);
             snare(m, c.at(b), quiet ? 0.6f : 1.1f, 0.0f);
             clap(m, c.at(b), quiet ? 0.5f : 1.0f);
         }
     }
     if (p.riserBeats > 0)
-        riser(m, c.at(0), c.at(p.riserBeats), 0.4f);
+        riser(m, c.at(0), c.at(p.riserBeats), 0.24f);
     if (p.fillBeat >= 0)
         for (int s = 0; s < 4; ++s)
-            tom(m, c.at(p.fillBeat + s / 4.0), 0.45f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
+            tom(m, c.at(p.fillBeat + s / 4.0), 0.36f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
     // The roll stops a sixteenth short, so the next downbeat lands in a gap.
     if (p.snareRoll)
         for (int s = 0; s < 4 * p.beats - 1; ++s)
-            snare(m, c.at(s / 4.0), 0.12f + 0.3f * float(s) / 15.0f, s % 2 ? 0.25f : -0.25f);
+            snare(m, c.at(s / 4.0), 0.12f + 0.22f * float(s) / 15.0f, s % 2 ? 0.25f : -0.25f);
 }
 
 void playDrums(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
     for (int b = 1; b < p.beats; b += 2) {
         if (p.snare)
-            snare(m, c.at(b), b == 3 ? 0.55f : 0.5f);
+            snare(m, c.at(b), b == 3 ? 0.44f : 0.4f);
         if (p.claps)
             clap(m, c.at(b), 0.35f);
     }
@@ -133,11 +136,11 @@ void playBar(SMix &m, int bar, EParts parts)
     const SBarPlan p = planBar(bar);
     const SBarClock c = {barFirstBeat(bar)};
     const bool rhythm = parts == EParts::Rhythm;
-    // The kick under the rest: heavier, it held most of the track's energy
-    // and left the lead and the hats no room.
+    // The kick under the rest: heavier, it held most of the track's energy,
+    // left the lead and the hats no room and the hits no headroom above it.
     for (int b = 0; b < p.beats; ++b)
         if (onBeat(p.kickBeats, b))
-            kick(m, c.at(b), 0.55f, rhythm);
+            kick(m, c.at(b), 0.42f, rhythm);
     if (rhythm) {
         playDrums(m, p, c);
         if (p.bass)

@@ -26,24 +26,42 @@ struct SLabelFrame {
     int right = 0;  // column after the last one the text may use; 0 for the width
 };
 
-// A small line over one big word, both centred, the pair centred in the rows
-// [top, bottom) and the columns [0, right): the word as large as those allow.
-CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
+// The sizes of a small line over one big word, both centred in the rows
+// [top, bottom) and the columns [0, right) with a margin: the word as large as
+// those allow.
+struct STwoLineSizes {
+    int small;
+    int big;
+};
+
+int textColumns(const SLabelFrame &f)
 {
-    const int columns = f.right > 0 ? f.right : f.width;
-    const int band = f.bottom - f.top, margin = columns / 14;
+    return f.right > 0 ? f.right : f.width;
+}
+
+STwoLineSizes fittedSizes(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
+{
+    const int columns = textColumns(f), band = f.bottom - f.top, margin = columns / 24;
     auto fitting = [&](CFont &font, const char *text, int size, int tracking) {
         while (size > 8 && font.measure(text, size, size * tracking / 8) > columns - 2 * margin)
             --size;
         return size;
     };
-    const int smallSize = fitting(book, small, band / 6, 1), bigSize = fitting(bold, big, band * 3 / 5, 0);
+    return {fitting(book, small, band / 4, 1), fitting(bold, big, band * 3 / 5, 0)};
+}
+
+// The two lines at the given sizes, the pair centred in the frame's rows and
+// columns.
+CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, STwoLineSizes sizes, const char *small,
+               const char *big)
+{
+    const int columns = textColumns(f), band = f.bottom - f.top;
     // A line's full height is about its pixel size; capitals reach 0.76 of it.
-    const int gap = smallSize / 4;
-    const int y0 = f.top + (band - (smallSize + gap + bigSize)) / 2;
+    const int gap = sizes.small / 4;
+    const int y0 = f.top + (band - (sizes.small + gap + sizes.big)) / 2;
     CMask text(f.width, f.height);
-    book.drawCentred(text, small, smallSize, columns / 2, y0 + smallSize * 3 / 4, smallSize / 8);
-    bold.drawCentred(text, big, bigSize, columns / 2, y0 + smallSize + gap + bigSize * 3 / 4);
+    book.drawCentred(text, small, sizes.small, columns / 2, y0 + sizes.small * 3 / 4, sizes.small / 8);
+    bold.drawCentred(text, big, sizes.big, columns / 2, y0 + sizes.small + gap + sizes.big * 3 / 4);
     return text;
 }
 
@@ -135,8 +153,16 @@ std::vector<SPicture> makeLabels()
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));
+    // Every name at one size on screen, the largest the narrowest frame
+    // allows: the frames are painted at their size on screen, so one size
+    // in them is one size there.
+    STwoLineSizes common = {1 << 16, 1 << 16};
+    for (const SGreeting &g : greetings) {
+        const STwoLineSizes fitted = fittedSizes(bold, book, g.frame, "greetings to", g.group);
+        common = {std::min(common.small, fitted.small), std::min(common.big, fitted.big)};
+    }
     for (const SGreeting &g : greetings)
-        out.push_back(
-            {g.path, label(g.frame, twoLines(bold, book, g.frame, "greetings to", g.group), g.color)});
+        out.push_back({g.path, label(g.frame, twoLines(bold, book, g.frame, common, "greetings to", g.group),
+                                     g.color)});
     return out;
 }

@@ -72,8 +72,7 @@ CRaster wall(int n, int tilesX, int tilesY)
 const int kWallTile = 128;
 
 // The screen's two by two wall tiles: a flat screen on them, showing the
-// demo's title on its violet night, no brighter than the glow laid over it
-// can take.
+// demo's title in neon on its violet night.
 CRaster tvegg(CFont &bold)
 {
     CRaster r = wall(kWallTile, 2, 2);
@@ -104,9 +103,10 @@ CRaster tvegg(CFont &bold)
     const int cx = (sx0 + sx1) / 2, mid = (sy0 + sy1) / 2;
     for (int x = sx0; x < sx1; ++x)
         r.blend(x, mid + 8, kMagenta, 0.8f * std::exp(-std::pow((x - cx) / 50.0f, 2.0f)));
-    // Dim, so the glow passing in front of the screen outshines it.
-    glowText(r, bold, "2468", 34, cx, mid - 14, {0.6f, 0.5f, 0.65f, 1}, {0.5f, 0.15f, 0.5f, 0.5f}, 8, 2);
-    glowText(r, bold, "fjolbar", 30, cx, mid + 38, {0.45f, 0.6f, 0.65f, 1}, {0.1f, 0.4f, 0.55f, 0.5f}, 8, 1);
+    // Bright: the last camera ends on this screen, so the name has to read
+    // through the room's dark and the glow's fading copies.
+    glowText(r, bold, "2468", 34, cx, mid - 14, {1.0f, 0.85f, 1.0f, 1}, {1.0f, 0.25f, 0.85f, 0.8f}, 8, 2);
+    glowText(r, bold, "fjolbar", 30, cx, mid + 38, {0.8f, 1.0f, 1.0f, 1}, {0.15f, 0.75f, 1.0f, 0.8f}, 8, 1);
     return r;
 }
 

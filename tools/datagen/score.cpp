@@ -166,10 +166,11 @@ void planGreetings(SBarPlan &p, int i)
     p.pad = p.arp = true;
     p.padBright = 0.55f;
     p.lead = kPhraseB[i];
-    p.hats = i >= 4;
+    // A breakdown: the drums out (but for the hits and the last bar's fill)
+    // and the bed lower, so the room's build has somewhere to rise from.
     p.bass = i >= 2;
     p.bassStyle = EBassStyle::Held;
-    p.levelDb = -2.0f;
+    p.levelDb = -2.5f;
     p.crashBeats |= i == 4 ? kDownbeat : 0;
     p.chime = onBeat(p.crashBeats, 0);
     p.fillBeat = i == 7 ? p.beats - 1 : -1;
@@ -203,7 +204,7 @@ void planGlow(SBarPlan &p, int i)
     p.counter = i >= 8 ? kGlowCounter[i - 8] : nullptr;
     p.lead = kHook[kGlowLead[i]];
     p.leadDoubled = true;
-    p.levelDb = 0.5f;
+    p.levelDb = 0.0f;
     // The camera cuts on every other downbeat: crashes there and nowhere else,
     // so the flashes punctuate the cuts instead of veiling the colours.
     p.crashBeats |= i % 2 == 0 ? kDownbeat : 0;

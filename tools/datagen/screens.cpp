@@ -224,8 +224,9 @@ CRaster tunnelOverlay()
 {
     CRaster r(W, H);
     // Deep greens: laid over the cubes at up to half strength, a pale one
-    // washed their colours out, a dark one only tints and dims them.
-    const SColor mint = {0.08f, 0.8f, 0.3f, 1}, sea = {0.02f, 0.55f, 0.3f, 1};
+    // washed their colours out (and a flash's veil on it read mint-grey), a
+    // dark one only tints and dims them, so the rims keep their colour.
+    const SColor mint = {0.02f, 0.55f, 0.18f, 1}, sea = {0.0f, 0.36f, 0.2f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
@@ -311,7 +312,7 @@ CRaster klosserOverlay(CFont &mono)
     mono.draw(marks, "REC", 34, 110, top, 4);
     mono.draw(marks, "CAM 2", 30, 60, bottom, 4);
     mono.draw(marks, "SP", 30, W / 2 - 90, bottom, 4);
-    const char *date = "DEC 13 1996";
+    const char *date = "JUN 21 1986";
     mono.draw(marks, date, 30, W - 60 - mono.measure(date, 30, 4), bottom, 4);
     CMask shadow = marks;
     shadow.blur(2);

@@ -10,12 +10,13 @@
 
 namespace {
 
-// The glow's colour at distance rho of the disk: a white-hot core through
-// gold and orange to a saturated red-orange rim, a fire the room's cyan and
-// magenta never use, in one smooth fall (rings that repeated read as noise on
-// the moving blob). Past the core each keeps blue near zero, so the copies the
+// The glow's colour at (dx, dy) from the disk's centre, rho away: a white-hot
+// core through gold and orange to a saturated red-orange rim, a fire the
+// room's cyan and magenta never use. Past the core, broad tongues of flame
+// and dark red to near-black gaps between them give it depth (fine rings read
+// as noise on the moving blob). Blue stays near zero, so the copies the
 // finale adds up saturate in colour rather than burn to white.
-SColor glowAt(float rho)
+SColor glowAt(float dx, float dy, float rho)
 {
     const SColor stops[5] = {{1.0f, 0.97f, 0.9f, 1},
                              {1.0f, 0.82f, 0.25f, 1},
@@ -25,21 +26,29 @@ SColor glowAt(float rho)
     const float p = clamp01(rho / kBlankDiskRadius), f = std::pow(p, 0.8f) * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
     const float brightness = std::pow(1.0f - std::pow(p, 8.0f), 1.5f);
-    return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
+    const SColor fire = scaled(mix(stops[k], stops[k + 1], f - k), brightness);
+    // Tongues: noise stretched round the centre, so they run outward.
+    const float angle = std::atan2(dy, dx) / (2.0f * kPiF) + 0.5f;
+    const float tongues = fractalNoise(angle * 12.0f, p * 3.0f, 12, 3, 97);
+    const float dark = clamp01((p - 0.25f) / 0.25f) * clamp01(1.4f * (0.62f - tongues) / 0.3f);
+    return mix(fire, scaled({0.35f, 0.02f, 0.0f, 1}, brightness), dark);
 }
 
-// The cubes' front at (a, b) of the face: one flat colour over its middle
-// (so a face reads as one solid block), an inset groove, a raised frame and a
-// lit rim that catches the light. Few texels stretch over a near cube's face,
-// so the shapes are broad.
-SColor cubePanel(float a, float b, SColor front)
+// The cubes' front at (a, b) of the face: near black over its middle (so a
+// face reads as one solid dark block against the green), an inset groove, and
+// a rim that glows in the front's colour, hottest at the edge and bleeding a
+// little inward. Few texels stretch over a near cube's face, so the shapes
+// are broad.
+SColor cubePanel(float a, float b, SColor rim)
 {
     const float d = 2.0f * std::max(std::fabs(a - 0.5f), std::fabs(b - 0.5f));
     auto ramp = [d](float from, float to) { return clamp01((d - from) / (to - from)); };
-    SColor c = front;
-    c = mix(c, scaled(front, 0.15f), ramp(0.71f, 0.76f) * (1.0f - ramp(0.81f, 0.86f)));
-    c = mix(c, mix(front, {1.0f, 0.6f, 0.9f, 1}, 0.4f), ramp(0.83f, 0.88f));
-    return mix(c, {1.0f, 0.88f, 0.96f, 1}, ramp(0.93f, 0.98f));
+    const SColor face = {0.035f, 0.01f, 0.045f, 1};
+    SColor c = mix(face, {0, 0, 0, 1}, ramp(0.66f, 0.7f) * (1.0f - ramp(0.74f, 0.78f)));
+    c = mix(c, scaled(rim, 0.4f), ramp(0.72f, 0.8f));
+    c = mix(c, rim, ramp(0.8f, 0.85f));
+    // A hotter line along the middle of the rim, as a neon tube has.
+    return mix(c, {1.0f, 0.35f, 0.85f, 1}, 0.6f * ramp(0.88f, 0.91f) * (1.0f - ramp(0.94f, 0.97f)));
 }
 
 // Laid out as blank.h describes: the glow in the disk, the cubes' colours in
@@ -48,14 +57,15 @@ CRaster blank()
 {
     const int n = kBlankSize;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Magenta fronts, the green fog's opposite, glow out of it; dark
-        // sides and chrome tops keep each block solid, and white-cyan
-        // bevels outline it.
-        {1.0f, 0.08f, 0.7f, 1},    // CubeFront
-        {0.1f, 0.05f, 0.16f, 1},   // CubeSide
-        {0.05f, 0.02f, 0.08f, 1},  // CubeInner
-        {0.8f, 0.92f, 1.0f, 1},    // CubeTop
-        {0.7f, 1.0f, 1.0f, 1},     // CubeBevel
+        // Near-black blocks whose edges glow: a hot magenta rim round each
+        // front and saturated cyan bevels, colours the green fog never mutes
+        // to pastel. The faces toward the helix's axis are lit violet, as by
+        // a light down its middle, so each block still reads solid.
+        {1.0f, 0.04f, 0.66f, 1},   // CubeFront: the rim of its panel
+        {0.03f, 0.01f, 0.05f, 1},  // CubeSide
+        {0.3f, 0.2f, 1.0f, 1},     // CubeInner
+        {0.06f, 0.03f, 0.12f, 1},  // CubeTop
+        {0.0f, 0.85f, 1.0f, 1},    // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
     const int panelFrom = n - kBlankPanelTexels;
@@ -71,7 +81,7 @@ CRaster blank()
         // Nothing reads the gap between the parts: a smooth blend there keeps
         // the compression's ringing away from both.
         const float k = clamp01((rho - kBlankDiskRadius) / (kBlankPaletteInner - kBlankDiskRadius));
-        return mix(glowAt(rho), palette[band], k);
+        return mix(glowAt(dx, dy, rho), palette[band], k);
     });
 }
 
@@ -179,9 +189,13 @@ CRaster svarting()
             c = mix({1.0f, 0.6f, 0.85f, 1}, {0.35f, 0.3f, 0.85f, 1}, std::pow(ry, 0.5f));
         else
             c = mix({0.6f, 0.3f, 0.45f, 1}, {0.12f, 0.08f, 0.2f, 1}, std::pow(-ry, 0.4f));
-        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
-        const float hx = px - 0.35f, hy = py - 0.45f;
-        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
+        // Chrome shows hard edges: a horizon line that is white and sharp in
+        // a softer glow, and a sun that is a disc, not a haze.
+        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, 0.7f * std::exp(-ry * ry * 300.0f));
+        c = mix(c, {1, 1, 1, 1}, clamp01(1.5f - std::fabs(ry) * 40.0f));
+        const float hx = px - 0.35f, hy = py - 0.45f, sun = std::sqrt(hx * hx + hy * hy);
+        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, 0.6f * std::exp(-sun * sun * 40.0f));
+        c = mix(c, {1, 0.98f, 0.92f, 1}, clamp01((0.09f - sun) * 60.0f));
         const float h2x = px + 0.5f, h2y = py - 0.2f;
         c = mix(c, {0.4f, 0.95f, 1.0f, 1}, 0.8f * std::exp(-(h2x * h2x + h2y * h2y) * 150.0f));
         const SColor dark = {0.03f, 0.02f, 0.05f, 1};
