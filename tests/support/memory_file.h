@@ -91,10 +91,9 @@ template <typename Reader> void expectRefusedWith(const SMemoryLoad<Reader> &loa
 }
 
 // One folder per test process, gone when the process ends: a test leaves nothing in TMPDIR.
-struct CScratchFolder
-{
-    std::string path =
-        std::filesystem::temp_directory_path().generic_string() + "/fjolbar-readers-" + std::to_string(getpid());
+struct CScratchFolder {
+    std::string path = std::filesystem::temp_directory_path().generic_string() + "/fjolbar-readers-" +
+                       std::to_string(getpid());
     ~CScratchFolder()
     {
         std::error_code ignored;
