@@ -144,15 +144,17 @@ def place(recorded, track, at, lag, search, length=WINDOW):
 
 
 def coarse_lag(recorded, track):
-    """The recording's lag behind the track, from a few seconds of sound."""
+    """The recording's lag behind the track, from a few seconds of sound,
+    looked for within half a second of where the first sounds of both put
+    it: the track's opening repeats bar after bar, and a steered or
+    resumed start matched the next bar (1.9 s off) better than its own."""
     loud = np.flatnonzero(np.abs(recorded) > 0.01)
-    if len(loud) == 0:
+    first = np.flatnonzero(np.abs(track) > 0.01)
+    if len(loud) == 0 or len(first) == 0:
         sys.exit("analyse: the recording holds no sound")
-    start = loud[0] + RATE // 2
-    window = recorded[start:start + 4 * RATE]
-    span = track[:min(len(track), start + 8 * RATE)]
-    corr = normalised_xcorr(window, span)
-    return int(start - np.argmax(corr))
+    guess = int(loud[0] - first[0])
+    found, _ = place(recorded, track, loud[0] + RATE // 2, guess, RATE // 2, 4 * RATE)
+    return guess if found is None else int(round(found))
 
 
 def sound_windows(recorded, track):
@@ -334,7 +336,7 @@ def match_flashes(rec, track, matched, flashes, windows, runs, origin, frame):
         heard = float(np.interp(hit + lag, np.arange(len(rec.clock)), rec.clock))
         seen = seen_at(rec.times, rec.brightness, shown[0], frame)
         rows.append({"flash": flash, "hit": hit / RATE, "offset_ms": (heard - seen) * 1000.0,
-                     "white_ms": (shown[0][2] - shown[0][1]) * 1000.0, "match": quality,
+                     "white_ms": (shown[0][2] - shown[0][1]) * 1000.0, "match": quality, "onset_ratio": clarity,
                      "sound_late_ms": (heard - (origin + hit / RATE)) * 1000.0})
     return rows
 
