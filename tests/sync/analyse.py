@@ -3,10 +3,10 @@
 
 The recording holds the screen and the sound on one clock (one ffmpeg process
 with -copyts, or a file the capture tool wrote). The sound's place in the
-track is found by cross-correlating the recording with the decoded track
-below 4 kHz in 1-s windows; each flash's drum hit (the onset nearest the
-flash time in the decoded track) is found in the recording the same way, by
-its own first 200 ms near the lag of the nearest window, and set against the
+track is found by cross-correlating the recording with the decoded track in
+1-s windows; each flash's drum hit (the onset nearest the flash time in the
+decoded track) is found in the recording the same way, by its own first
+200 ms below 4 kHz near the lag of the nearest window, and set against the
 middle of that flash's white frames. The flash times and the track are read
 from the data set.
 
@@ -48,10 +48,11 @@ SEARCH = int(1.5 * RATE)  # how far a window's place is looked for around the la
 HIT_BEFORE, HIT_AFTER = int(0.05 * RATE), int(0.2 * RATE)
 HIT_SEARCH = int(0.2 * RATE)
 HIT_QUALITY = 0.8
-# The sound is matched below 4 kHz: the player steers its speed by up to
-# 0.3 % to follow the clock, and its resampling dulls the highs of a hit, so
-# that a window whose energy is all in one hit matched 0.65 in full band
-# where its timing was right to a sample.
+# A hit is matched below 4 kHz: the player steers its speed by up to 0.3 %
+# to follow the clock, and its resampling dulls the highs of a hit, so that
+# a window whose energy is all in one hit matched 0.65 in full band where its
+# timing was right to a sample. The 1-s windows, which hold the beats
+# around the hits, match in full band as they did.
 MATCH_BAND_HZ = 4000.0
 WHITE = 250.0  # mean grey of a frame the flash covers whole
 FLASH_WHITE = 0.04  # the flash covers the picture whole from 20 ms before its time to 20 ms after
@@ -425,7 +426,7 @@ def main():
     matched = below(track, MATCH_BAND_HZ)
     rec = Recording(args.recording)
 
-    windows = sound_windows(rec.heard, matched)
+    windows = sound_windows(rec.sound, track)
     if len(windows) < 3:
         sys.exit("analyse: the track was not found in the recording")
     # The demo's frame time, or the grab's when the demo draws faster (then
