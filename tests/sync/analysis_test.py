@@ -21,6 +21,7 @@ import numpy as np
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
+sys.dont_write_bytecode = True  # nothing left in the source tree
 import analyse  # noqa: E402
 
 FPS = 60
