@@ -5,7 +5,8 @@ The recording holds the screen and the sound on one clock (one ffmpeg process
 with -copyts, or a file the capture tool wrote). The sound's place in the
 track is found by cross-correlating the recording with the decoded track in
 1-s windows; each flash's drum hit (the onset nearest the flash time in the
-decoded track) is found in the recording the same way, and set against the
+decoded track) is found in the recording the same way, by its own first
+200 ms below 4 kHz near the lag of the nearest window, and set against the
 middle of that flash's white frames. The flash times and the track are read
 from the data set.
 
@@ -41,6 +42,18 @@ import numpy as np
 RATE = 44100
 WINDOW = RATE  # the 1-s windows
 SEARCH = int(1.5 * RATE)  # how far a window's place is looked for around the last one
+# A hit is placed by itself: from just before it (the hush that comes before
+# a hit) through its first 200 ms, near the lag of the 1-s window nearest it,
+# within less than a beat either way so that no neighbouring beat can match.
+HIT_BEFORE, HIT_AFTER = int(0.05 * RATE), int(0.2 * RATE)
+HIT_SEARCH = int(0.2 * RATE)
+HIT_QUALITY = 0.8
+# A hit is matched below 4 kHz: the player steers its speed by up to 0.3 %
+# to follow the clock, and its resampling dulls the highs of a hit, so that
+# a window whose energy is all in one hit matched 0.65 in full band where its
+# timing was right to a sample. The 1-s windows, which hold the beats
+# around the hits, match in full band as they did.
+MATCH_BAND_HZ = 4000.0
 WHITE = 250.0  # mean grey of a frame the flash covers whole
 FLASH_WHITE = 0.04  # the flash covers the picture whole from 20 ms before its time to 20 ms after
 FRAME_GRAB = 1.0 / 60.0  # the recording's frame period
@@ -104,13 +117,22 @@ def normalised_xcorr(window, segment):
     return corr / np.sqrt(np.maximum(local, 1e-12) * max(np.sum(window.astype(np.float64) ** 2), 1e-12))
 
 
-def place(recorded, track, at, lag, search):
-    """Where the recording's window at `at` lies in the track: the lag (recording
-    index minus track index, to a fraction of a sample) and the match's quality."""
-    window = recorded[at:at + WINDOW]
+def below(sound, hz):
+    """The sound with everything above `hz` taken out."""
+    size = 1 << (len(sound) - 1).bit_length()
+    spectrum = np.fft.rfft(sound, size)
+    spectrum[np.fft.rfftfreq(size, 1.0 / RATE) > hz] = 0.0
+    return np.fft.irfft(spectrum, size)[:len(sound)].astype(np.float32)
+
+
+def place(recorded, track, at, lag, search, length=WINDOW):
+    """Where the recording's `length` samples at `at` lie in the track: the lag
+    (recording index minus track index, to a fraction of a sample) and the
+    match's quality."""
+    window = recorded[at:at + length]
     lo = max(0, at - lag - search)
-    hi = min(len(track), at - lag + WINDOW + search)
-    if len(window) < WINDOW or hi - lo < WINDOW or np.sum(window ** 2) < 1e-4:
+    hi = min(len(track), at - lag + length + search)
+    if at < 0 or len(window) < length or hi - lo < length or np.sum(window ** 2) < 1e-4 * length / WINDOW:
         return None, 0.0
     corr = normalised_xcorr(window, track[lo:hi])
     k = int(np.argmax(corr))
@@ -123,15 +145,17 @@ def place(recorded, track, at, lag, search):
 
 
 def coarse_lag(recorded, track):
-    """The recording's lag behind the track, from a few seconds of sound."""
+    """The recording's lag behind the track, from a few seconds of sound,
+    looked for within half a second of where the first sounds of both put
+    it: the track's opening repeats bar after bar, and a steered or
+    resumed start matched the next bar (1.9 s off) better than its own."""
     loud = np.flatnonzero(np.abs(recorded) > 0.01)
-    if len(loud) == 0:
+    first = np.flatnonzero(np.abs(track) > 0.01)
+    if len(loud) == 0 or len(first) == 0:
         sys.exit("analyse: the recording holds no sound")
-    start = loud[0] + RATE // 2
-    window = recorded[start:start + 4 * RATE]
-    span = track[:min(len(track), start + 8 * RATE)]
-    corr = normalised_xcorr(window, span)
-    return int(start - np.argmax(corr))
+    guess = int(loud[0] - first[0])
+    found, _ = place(recorded, track, loud[0] + RATE // 2, guess, RATE // 2, 4 * RATE)
+    return guess if found is None else int(round(found))
 
 
 def sound_windows(recorded, track):
@@ -182,6 +206,15 @@ def white_runs(times, brightness):
         else:
             i += 1
     return runs
+
+
+def flash_runs(times, brightness, frame_p90_ms):
+    """The white runs a flash can make: its 40 ms of white and the frames that
+    stay on screen over them. A longer run is the picture itself gone white
+    (a scene's white-out), in which a flash on its last frame is not seen."""
+    slow = frame_p90_ms / 1000.0 if np.isfinite(frame_p90_ms) else 0.0
+    longest = FLASH_WHITE + 2.0 * max(FRAME_GRAB, slow)
+    return [r for r in white_runs(times, brightness) if r[2] - r[1] <= longest]
 
 
 def seen_at(times, brightness, run, frame):
@@ -237,7 +270,7 @@ def thirds(values):
     return float(np.median(values[:k])), float(np.median(values[n - k:]))
 
 
-def main():
+def parse_args():
     parser = argparse.ArgumentParser()
     parser.add_argument("recording")
     parser.add_argument("data")
@@ -251,103 +284,127 @@ def main():
     parser.add_argument("--stamped", action="store_true")
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
-    args = parser.parse_args()
+    return parser.parse_args()
 
-    with open(args.data + "/flashpoints") as f:
-        flashes = []
+
+def read_flashes(data):
+    """The flash times as the demo reads them: numbers up to the first word
+    that is not one."""
+    flashes = []
+    with open(os.path.join(data, "flashpoints")) as f:
         for word in f.read().split():
             try:
                 flashes.append(float(word))
             except ValueError:
                 break
-    track = decode_sound(args.data + "/music/velmora.mp3")
-    recorded = decode_sound(args.recording)
-    clock = sound_clock(args.recording, len(recorded))
-    times, _ = frame_times(args.recording, "v:0")
-    brightness, frames = decode_brightness(args.recording)
-    if len(times) != len(brightness):
-        sys.exit("analyse: %d frame times for %d frames" % (len(times), len(brightness)))
+    return flashes
 
-    windows = sound_windows(recorded, track)
-    if len(windows) < 3:
-        sys.exit("analyse: the track was not found in the recording")
-    runs = white_runs(times, brightness)
-    origin = picture_origin(runs, flashes)
-    if origin is None:
-        sys.exit("analyse: no white frames on any flash")
 
-    # The demo's frame time, or the grab's when the demo draws faster (then
-    # up to half a grab too much: the sound looks up to 8 ms later).
-    frame_median, frame_p90 = frame_time_ms(times, frames)
-    frame = frame_median / 1000.0 if np.isfinite(frame_median) and not args.stamped else 0.0
+class Recording:
+    """The recording's sound (with each sample's recording time, and in the
+    matching band) and its picture (each frame's time, mean brightness and small grey frame)."""
+
+    def __init__(self, path):
+        self.sound = decode_sound(path)
+        self.heard = below(self.sound, MATCH_BAND_HZ)
+        self.clock = sound_clock(path, len(self.sound))
+        self.times, _ = frame_times(path, "v:0")
+        self.brightness, self.frames = decode_brightness(path)
+        if len(self.times) != len(self.brightness):
+            sys.exit("analyse: %d frame times for %d frames" % (len(self.times), len(self.brightness)))
+
+
+def hit_lag(heard, matched, hit, windows):
+    """The lag at which the track's hit (sample `hit`) lies in the recording,
+    and the match's quality; (None, 0) when it is not there. `heard` and
+    `matched` are the recording and the track in the matching band."""
+    prior = int(round(min(windows, key=lambda w: abs(w[0] - w[1] - hit))[1]))
+    return place(heard, matched, hit + prior - HIT_BEFORE, prior, HIT_SEARCH, HIT_BEFORE + HIT_AFTER)
+
+
+def match_flashes(rec, track, matched, flashes, windows, runs, origin, frame):
+    """Each flash both seen (a white run near its time) and heard (its drum
+    hit placed in the recording): when the sound came against the picture."""
     rows = []
     for flash in flashes:
         hit, clarity = drum_hit(track, flash)
         shown = [r for r in runs if abs(r[0] - (origin + flash)) < 0.15]
         if hit is None or not shown:
             continue
-        # The recording's window around the hit, placed near the lag of the
-        # 1-s window before it.
-        prior = min(windows, key=lambda w: abs(w[0] - w[1] - hit))[1]
-        at = int(round(hit + prior)) - WINDOW // 2
-        lag, quality = place(recorded, track, at, int(round(prior)), SEARCH)
-        if lag is None or quality < 0.7 or at < 0:
+        lag, quality = hit_lag(rec.heard, matched, hit, windows)
+        if lag is None or quality < HIT_QUALITY:
             continue
-        heard_index = hit + lag
-        heard = float(np.interp(heard_index, np.arange(len(clock)), clock))
-        seen = seen_at(times, brightness, shown[0], frame)
+        heard = float(np.interp(hit + lag, np.arange(len(rec.clock)), rec.clock))
+        seen = seen_at(rec.times, rec.brightness, shown[0], frame)
         rows.append({"flash": flash, "hit": hit / RATE, "offset_ms": (heard - seen) * 1000.0,
-                     "white_ms": (shown[0][2] - shown[0][1]) * 1000.0,
+                     "white_ms": (shown[0][2] - shown[0][1]) * 1000.0, "match": quality, "onset_ratio": clarity,
                      "sound_late_ms": (heard - (origin + hit / RATE)) * 1000.0})
-    if not rows:
-        sys.exit("analyse: no flash on a clear drum hit was seen and heard")
+    return rows
 
+
+def summarise(rows, windows, args, frame_median, frame_p90):
     offsets = np.array([r["offset_ms"] for r in rows])
     first, last = thirds(offsets)
     # The picture's own lag comes and goes with the machine's load; the sound
     # against one origin for the whole run shows what the sound alone did.
     sound_first, sound_last = thirds(np.array([r["sound_late_ms"] for r in rows]))
     lags = np.array([w[1] for w in windows]) / RATE * 1000.0
-    jumps = int(np.sum(np.abs(np.diff(lags)) > 5.0))
     summary = {
         "label": args.label, "flashes": len(rows), "median_abs_ms": float(np.median(np.abs(offsets))),
         "min_ms": float(offsets.min()), "max_ms": float(offsets.max()), "first_third_ms": first,
         "last_third_ms": last, "buildup_ms": last - first, "sound_buildup_ms": sound_last - sound_first,
-        "jumps": jumps,
+        "jumps": int(np.sum(np.abs(np.diff(lags)) > 5.0)),
         "sound_late_start_ms": rows[0]["sound_late_ms"], "sound_late_end_ms": rows[-1]["sound_late_ms"],
         "frame_ms": frame_median, "frame_p90_ms": frame_p90,
     }
     summary["goal"] = bool(summary["median_abs_ms"] <= args.goal_median and offsets.min() >= GOAL_EARLY and
                            offsets.max() <= GOAL_LATE and abs(last - first) <= GOAL_BUILDUP)
+    return summary
+
+
+def broken_findings(rows, summary, args):
+    """What is plainly broken, one sentence each."""
+    offsets = np.array([r["offset_ms"] for r in rows])
     broken = []
     if args.median_early_limit is not None and np.median(offsets) < -args.median_early_limit:
         broken.append("the sound is %.1f ms ahead of the picture over the median flash" % -np.median(offsets))
     if args.median_limit is not None and summary["median_abs_ms"] > args.median_limit:
         broken.append("sound and picture are %.1f ms apart over the median flash" % summary["median_abs_ms"])
-    if abs(sound_last - sound_first) > BROKEN_BUILDUP:
+    if abs(summary["sound_buildup_ms"]) > BROKEN_BUILDUP:
         broken.append("the sound moved %+.1f ms against the clock between the first and last thirds"
-                      % (sound_last - sound_first))
+                      % summary["sound_buildup_ms"])
     for r in rows:
         if not -args.early_limit <= r["offset_ms"] <= BROKEN_LATE:
             broken.append("flash at %.3f s: sound %+.1f ms from the picture" % (r["flash"], r["offset_ms"]))
+    return broken
 
+
+def report(rows, summary, name):
     for r in rows:
-        print("flash %8.3f s  hit %8.3f s  sound - picture %+7.1f ms  (white for %.0f ms)"
-              % (r["flash"], r["hit"], r["offset_ms"], r["white_ms"]))
+        print("flash %8.3f s  hit %8.3f s  sound - picture %+7.1f ms  (white for %.0f ms, match %.3f)"
+              % (r["flash"], r["hit"], r["offset_ms"], r["white_ms"], r["match"]))
+    s = summary
     print("%s: %d flashes; sound - picture median |%.1f| ms, %+.1f .. %+.1f ms; thirds %+.1f -> %+.1f ms"
           " (build-up %+.1f); sound against the clock %+.1f -> %+.1f ms (build-up %+.1f); %d jumps > 5 ms;"
           " frame %.1f ms (p90 %.1f)%s"
-          % (args.label or args.recording, len(rows), summary["median_abs_ms"], offsets.min(), offsets.max(),
-             first, last, last - first, summary["sound_late_start_ms"], summary["sound_late_end_ms"],
-             sound_last - sound_first, jumps, frame_median, frame_p90,
-             "; goal met" if summary["goal"] else "; goal missed"))
-    if args.json:
-        partial = args.json + ".part"
-        with open(partial, "w") as f:
-            json.dump({"summary": summary, "flashes": rows,
-                       "windows": [{"at_s": float(clock[w[0]]), "lag_ms": w[1] / RATE * 1000.0,
-                                    "quality": w[2]} for w in windows]}, f, indent=1)
-        os.replace(partial, args.json)
+          % (name, s["flashes"], s["median_abs_ms"], s["min_ms"], s["max_ms"], s["first_third_ms"],
+             s["last_third_ms"], s["buildup_ms"], s["sound_late_start_ms"], s["sound_late_end_ms"],
+             s["sound_buildup_ms"], s["jumps"], s["frame_ms"], s["frame_p90_ms"],
+             "; goal met" if s["goal"] else "; goal missed"))
+
+
+def write_json(path, summary, rows, windows, clock):
+    partial = path + ".part"
+    with open(partial, "w") as f:
+        json.dump({"summary": summary, "flashes": rows,
+                   "windows": [{"at_s": float(clock[w[0]]), "lag_ms": w[1] / RATE * 1000.0,
+                                "quality": w[2]} for w in windows]}, f, indent=1)
+    os.replace(partial, path)
+
+
+def verdict(rows, summary, broken, args):
+    """0 when the run passes, 1 with each reason printed when it fails."""
+    offsets = np.array([r["offset_ms"] for r in rows])
     status = 0
     if len(rows) < args.min_flashes:
         print("FAIL: only %d flashes were both seen and heard, not %d" % (len(rows), args.min_flashes))
@@ -360,6 +417,36 @@ def main():
             print("FAIL: " + b)
         status = 1
     return status
+
+
+def main():
+    args = parse_args()
+    flashes = read_flashes(args.data)
+    track = decode_sound(os.path.join(args.data, "music", "velmora.mp3"))
+    matched = below(track, MATCH_BAND_HZ)
+    rec = Recording(args.recording)
+
+    windows = sound_windows(rec.sound, track)
+    if len(windows) < 3:
+        sys.exit("analyse: the track was not found in the recording")
+    # The demo's frame time, or the grab's when the demo draws faster (then
+    # up to half a grab too much: the sound looks up to 8 ms later).
+    frame_median, frame_p90 = frame_time_ms(rec.times, rec.frames)
+    frame = frame_median / 1000.0 if np.isfinite(frame_median) and not args.stamped else 0.0
+    runs = flash_runs(rec.times, rec.brightness, frame_p90)
+    origin = picture_origin(runs, flashes)
+    if origin is None:
+        sys.exit("analyse: no white frames on any flash")
+    rows = match_flashes(rec, track, matched, flashes, windows, runs, origin, frame)
+    if not rows:
+        sys.exit("analyse: no flash on a clear drum hit was seen and heard")
+
+    summary = summarise(rows, windows, args, frame_median, frame_p90)
+    broken = broken_findings(rows, summary, args)
+    report(rows, summary, args.label or args.recording)
+    if args.json:
+        write_json(args.json, summary, rows, windows, rec.clock)
+    return verdict(rows, summary, broken, args)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@
 # usage: sync.sh CASE BUILD_DIR [--demo PROGRAM] [--json FILE] [--goal]
 #   cases: pulseaudio pipewire pulseloaded pipewireloaded pulseslow method nocard
 #   --goal  report the tighter goals instead of failing on plain breakage
+# FJOLBAR_SYNC_KEEP=DIR keeps each case's recording there as CASE.nut (or
+# CASE.mp4), to look at the flashes again with analyse.py.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 case_name="$1"
@@ -38,7 +40,18 @@ cleanup() {
     kill -9 "${started[i]}" 2>/dev/null
   done
   wait 2>/dev/null
+  keep_recording
   rm -rf "$work"
+}
+keep_recording() {
+  [ -n "${FJOLBAR_SYNC_KEEP:-}" ] || return 0
+  local f
+  for f in "$work/recording.nut" "$work/capture.mp4"; do
+    [ -s "$f" ] || continue
+    mkdir -p "$FJOLBAR_SYNC_KEEP" && cp "$f" "$FJOLBAR_SYNC_KEEP/$case_name.${f##*.}.part" &&
+      mv "$FJOLBAR_SYNC_KEEP/$case_name.${f##*.}.part" "$FJOLBAR_SYNC_KEEP/$case_name.${f##*.}" ||
+      echo "sync: could not keep $f in $FJOLBAR_SYNC_KEEP"
+  done
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }

@@ -16,38 +16,41 @@ struct SBarClock {
 
 void playAccents(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
-    // The cuts of the picture get the loudest crashes.
-    const bool quiet = p.section == ESection::Intro || p.section == ESection::Greetings;
+    // The picture's cuts and flashes get the loudest crashes. The greetings'
+    // first hit comes out of the white-out's roll, so it keeps full weight.
+    const bool quiet = p.section == ESection::Intro || (p.section == ESection::Greetings &&
+                                                        planBar(p.bar - 1).section == ESection::Greetings);
     for (int b = 0; b < p.beats; ++b) {
         const bool hit = onBeat(p.hitBeats, b);
         if (onBeat(p.crashBeats, b))
-            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 2.5f : 1.0f));
-        // Under a hit, a low boom and a crack too: the kick on every beat
-        // fills the lows, so the hit the picture changes on needs the mids.
+            crash(m, c.at(b), (quiet ? 0.16f : 0.22f) * (hit ? 2.0f : 1.0f));
+        // Under a hit, a boom and a crack: the limiter holds every peak to
+        // one ceiling, so the hit is loud by its body in the mids rather than
+        // by a taller low peak. A crash much louder than this out of the hush
+        // smears ahead of its beat in the encoded sound.
         if (hit) {
-            tom(m, c.at(b), quiet ? 0.7f : 0.9f, 46.0f, 0.0f);
-            if (!quiet) {
-                snare(m, c.at(b), 0.6f, 0.0f);
-                clap(m, c.at(b), 0.5f);
-            }
+            tom(m, c.at(b), quiet ? 1.2f : 3.0f, 46.0f, 0.0f);
+            tom(m, c.at(b), quiet ? 0.9f : 2.6f, 110.0f, 0.0f);
+            snare(m, c.at(b), quiet ? 0.6f : 1.1f, 0.0f);
+            clap(m, c.at(b), quiet ? 0.5f : 1.0f);
         }
     }
     if (p.riserBeats > 0)
-        riser(m, c.at(0), c.at(p.riserBeats), 0.4f);
+        riser(m, c.at(0), c.at(p.riserBeats), 0.24f);
     if (p.fillBeat >= 0)
         for (int s = 0; s < 4; ++s)
-            tom(m, c.at(p.fillBeat + s / 4.0), 0.45f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
+            tom(m, c.at(p.fillBeat + s / 4.0), 0.36f, 140.0f - 15.0f * float(s), -0.5f + 0.33f * float(s));
     // The roll stops a sixteenth short, so the next downbeat lands in a gap.
     if (p.snareRoll)
         for (int s = 0; s < 4 * p.beats - 1; ++s)
-            snare(m, c.at(s / 4.0), 0.12f + 0.3f * float(s) / 15.0f, s % 2 ? 0.25f : -0.25f);
+            snare(m, c.at(s / 4.0), 0.12f + 0.22f * float(s) / 15.0f, s % 2 ? 0.25f : -0.25f);
 }
 
 void playDrums(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
     for (int b = 1; b < p.beats; b += 2) {
         if (p.snare)
-            snare(m, c.at(b), b == 3 ? 0.55f : 0.5f);
+            snare(m, c.at(b), b == 3 ? 0.44f : 0.4f);
         if (p.claps)
             clap(m, c.at(b), 0.35f);
     }
@@ -56,11 +59,11 @@ void playDrums(SMix &m, const SBarPlan &p, const SBarClock &c)
         tom(m, c.at(3.5), 0.4f, 70.0f, 0.4f);
     }
     for (int e = 0; p.hats && e < 2 * p.beats; ++e)
-        hat(m, c.at(e / 2.0), e % 2 ? 0.22f : 0.11f, 0.03f, 0.3f);
+        hat(m, c.at(e / 2.0), e % 2 ? 0.34f : 0.17f, 0.03f, 0.3f);
     for (int s = 0; p.hats16 && s < 4 * p.beats; ++s)
-        hat(m, c.at(s / 4.0), s % 4 == 2 ? 0.22f : 0.1f, 0.02f, s % 2 ? 0.35f : -0.2f);
+        hat(m, c.at(s / 4.0), s % 4 == 2 ? 0.34f : 0.15f, 0.02f, s % 2 ? 0.35f : -0.2f);
     for (int b = 0; p.openHats && b < p.beats; ++b)
-        hat(m, c.at(b + 0.5), 0.13f, 0.12f, -0.35f);
+        hat(m, c.at(b + 0.5), 0.2f, 0.12f, -0.35f);
     playAccents(m, p, c);
 }
 
@@ -100,6 +103,9 @@ void playHarmony(SMix &m, const SBarPlan &p, const SBarClock &c)
                   0.3f + 0.5f * p.padBright, 0.45f);
         }
     }
+    // The counter-melody: two plucked half notes, dry of the echo.
+    for (int h = 0; p.counter && h < 2; ++h)
+        pluck(m, c.at(2 * h), c.span(2 * h, 1.9), p.counter[h], 0.3f, -0.3f, 0.75f, 0.0f);
     for (int b = 0; p.stabs && b < p.beats; ++b)
         for (int v = 1; v < 4; ++v)
             pluck(m, c.at(b + 0.5), c.span(b + 0.5, 0.3), p.chord[v] + 12, 0.12f, 0.0f, 0.9f, 0.2f);
@@ -107,7 +113,7 @@ void playHarmony(SMix &m, const SBarPlan &p, const SBarClock &c)
 
 void playLead(SMix &m, const SBarPlan &p, const SBarClock &c)
 {
-    const float gain = p.section == ESection::Greetings ? 0.16f : 0.18f;
+    const float gain = p.section == ESection::Greetings ? 0.2f : 0.24f;
     for (int e = 0; p.lead && e < 2 * p.beats; ++e) {
         if (p.lead[e] <= 0)
             continue;
@@ -130,9 +136,11 @@ void playBar(SMix &m, int bar, EParts parts)
     const SBarPlan p = planBar(bar);
     const SBarClock c = {barFirstBeat(bar)};
     const bool rhythm = parts == EParts::Rhythm;
+    // The kick under the rest: heavier, it held most of the track's energy,
+    // left the lead and the hats no room and the hits no headroom above it.
     for (int b = 0; b < p.beats; ++b)
         if (onBeat(p.kickBeats, b))
-            kick(m, c.at(b), 0.85f, rhythm);
+            kick(m, c.at(b), 0.42f, rhythm);
     if (rhythm) {
         playDrums(m, p, c);
         if (p.bass)

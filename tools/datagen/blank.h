@@ -1,10 +1,11 @@
 // Layout of blank.jpg, shared by the picture and by the meshes that look their
 // colours up in it. The picture depends only on the distance rho from its
 // centre. The disk of radius 0.5 is all that sphere mapping reads: the
-// finale's glow, rings of magenta, violet and cyan that grow dim toward the
-// rim, so that the sphere seen through it flows with coloured contours and
-// its outline melts into the dark. The ring beyond, reached only along the
-// diagonals, holds the corridor cubes' colours, one band each.
+// finale's glow, from a white-hot core through gold and orange to a red rim
+// that grows dim, so that the sphere seen through it burns with a smooth
+// fall of colour and its outline melts into the dark. The ring beyond, reached only along the
+// diagonals, holds the corridor cubes' colours, one band each; one corner,
+// off the diagonal the meshes read, holds the panel of the cubes' fronts.
 #pragma once
 
 #include <cmath>
@@ -28,4 +29,18 @@ inline float blankColourRadius(EBlankColour colour)
 inline void blankUv(float rho, float &u, float &v)
 {
     u = v = 0.5f + rho / std::sqrt(2.0f);
+}
+
+// The cubes' front panel: a square of kBlankPanelTexels texels in the corner
+// the demo samples at texture coordinates (1, 0), which lies outside the disk
+// and off the palette's diagonal.
+const int kBlankSize = 256, kBlankPanelTexels = 32;
+
+// File texture coordinates of the point (a, b) of the front face, both from 0
+// to 1: texel centres only, so the filter never reaches past the panel.
+inline void blankPanelUv(float a, float b, float &u, float &v)
+{
+    const float span = kBlankPanelTexels - 1.0f;
+    u = 1.0f - (kBlankSize - kBlankPanelTexels + 0.5f + span * a) / kBlankSize;
+    v = (0.5f + span * b) / kBlankSize;
 }

@@ -68,12 +68,15 @@ void hat(SMix &m, double t, float gain, float length, float pan)
 {
     const long s0 = m.sampleAt(t);
     CNoise noise(uint32_t(s0) + 13);
-    CSvf hp;
+    // Above 7.5 kHz and under 13: the codec cuts what lies higher, and with
+    // it loudness the track was measured at before encoding.
+    CSvf hp, lp;
     hp.set(7500.0f, 0.8f);
+    lp.set(13000.0f, 0.7f);
     for (int i = 0; i < int((length * 6 + 0.01f) * kFs); ++i) {
         const float x = float(i) / kFs;
         hp.process(noise.next());
-        m.dry.add(s0 + i, hp.high * std::exp(-x / length) * gain, pan);
+        m.dry.add(s0 + i, lp.process(hp.high) * std::exp(-x / length) * gain, pan);
     }
 }
 
@@ -81,9 +84,11 @@ void crash(SMix &m, double t, float gain)
 {
     const long s0 = m.sampleAt(t);
     CNoise noiseL(uint32_t(s0) + 17), noiseR(uint32_t(s0) + 19);
-    CSvf hpL, hpR;
+    CSvf hpL, hpR, lpL, lpR;
     hpL.set(4000.0f, 0.7f);
     hpR.set(4200.0f, 0.7f);
+    lpL.set(14000.0f, 0.7f);
+    lpR.set(14000.0f, 0.7f);
     const float partials[6] = {587.0f, 845.0f, 1230.0f, 1513.0f, 2371.0f, 3130.0f};
     for (int i = 0; i < int(2.5f * kFs); ++i) {
         const float x = float(i) / kFs;
@@ -93,8 +98,9 @@ void crash(SMix &m, double t, float gain)
         const float env = std::exp(-x / 0.8f) * std::min(1.0f, x / 0.002f);
         hpL.process(noiseL.next() + metal * 0.1f);
         hpR.process(noiseR.next() + metal * 0.1f);
-        m.dry.addStereo(s0 + i, hpL.high * env * gain, hpR.high * env * gain);
-        m.reverb.add(s0 + i, (hpL.high + hpR.high) * env * gain * 0.2f, 0.0f);
+        const float l = lpL.process(hpL.high), r = lpR.process(hpR.high);
+        m.dry.addStereo(s0 + i, l * env * gain, r * env * gain);
+        m.reverb.add(s0 + i, (l + r) * env * gain * 0.2f, 0.0f);
     }
 }
 

@@ -73,9 +73,9 @@ SStereo master(const SMix &m, const std::vector<float> &level)
     const float fadeFrom = float(kRoomFadeFrom), fadeLength = float(kTrackSeconds - 0.2 - kRoomFadeFrom);
     float dcL = 0, dcR = 0, prevL = 0, prevR = 0, lowL = 0, lowR = 0;
     const float kDc = 1.0f - 2.0f * float(kPi) * 20.0f / kFs;
-    // A shelf lifting what lies above 500 Hz by 4 dB: without it the kick and
+    // A shelf lifting what lies above 500 Hz by 6 dB: without it the kick and
     // bass outweigh everything the melody and drums say.
-    const float kLow = 1.0f - std::exp(-2.0f * float(kPi) * 500.0f / kFs), kLift = 0.58f;
+    const float kLow = 1.0f - std::exp(-2.0f * float(kPi) * 500.0f / kFs), kLift = 1.0f;
     for (size_t i = 0; i < m.total; ++i) {
         const float t = float(i + kCodecDelay) / kFs;
         float fade = t > fadeFrom ? std::max(0.0f, 1.0f - (t - fadeFrom) / fadeLength) : 1.0f;

@@ -3,8 +3,12 @@
 // it mostly has on screen, its text kept out of the part the window's edge cuts
 // off, then stored at a power-of-two size: the scenes stretch it back.
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "app/datafiles.h"
+#include "scenes/staging.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/text.h"
 
@@ -19,25 +23,45 @@ struct SLabelFrame {
     int bottom;  // row below the last one it may use
     int storedWidth;
     int storedHeight;
+    int right = 0;  // column after the last one the text may use; 0 for the width
 };
 
-// A small line over one big word, both centred, the pair centred in the rows
-// [top, bottom): the word as large as the width and those rows allow.
-CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
+// The sizes of a small line over one big word, both centred in the rows
+// [top, bottom) and the columns [0, right) with a margin: the word as large as
+// those allow.
+struct STwoLineSizes {
+    int small;
+    int big;
+};
+
+int textColumns(const SLabelFrame &f)
 {
-    const int band = f.bottom - f.top, margin = f.width / 14;
+    return f.right > 0 ? f.right : f.width;
+}
+
+STwoLineSizes fittedSizes(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
+{
+    const int columns = textColumns(f), band = f.bottom - f.top, margin = columns / 24;
     auto fitting = [&](CFont &font, const char *text, int size, int tracking) {
-        while (size > 8 && font.measure(text, size, size * tracking / 8) > f.width - 2 * margin)
+        while (size > 8 && font.measure(text, size, size * tracking / 8) > columns - 2 * margin)
             --size;
         return size;
     };
-    const int smallSize = fitting(book, small, band / 6, 1), bigSize = fitting(bold, big, band * 3 / 5, 0);
+    return {fitting(book, small, band / 4, 1), fitting(bold, big, band * 3 / 5, 0)};
+}
+
+// The two lines at the given sizes, the pair centred in the frame's rows and
+// columns.
+CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, STwoLineSizes sizes, const char *small,
+               const char *big)
+{
+    const int columns = textColumns(f), band = f.bottom - f.top;
     // A line's full height is about its pixel size; capitals reach 0.76 of it.
-    const int gap = smallSize / 4;
-    const int y0 = f.top + (band - (smallSize + gap + bigSize)) / 2;
+    const int gap = sizes.small / 4;
+    const int y0 = f.top + (band - (sizes.small + gap + sizes.big)) / 2;
     CMask text(f.width, f.height);
-    book.drawCentred(text, small, smallSize, f.width / 2, y0 + smallSize * 3 / 4, smallSize / 8);
-    bold.drawCentred(text, big, bigSize, f.width / 2, y0 + smallSize + gap + bigSize * 3 / 4);
+    book.drawCentred(text, small, sizes.small, columns / 2, y0 + sizes.small * 3 / 4, sizes.small / 8);
+    bold.drawCentred(text, big, sizes.big, columns / 2, y0 + sizes.small + gap + sizes.big * 3 / 4);
     return text;
 }
 
@@ -64,12 +88,35 @@ struct SCredit {
     SColor color;
 };
 
-// 160 x 160 on screen. The first credit pokes 50 rows above the top edge, so
-// the text keeps to the rows below that.
+// The row of the screen the intro draws the bottom of this file's credit at.
+int creditBottom(const char *path)
+{
+#define FJOLBAR_CREDIT_BOTTOM(texture, from, x, y) \
+    if (std::strcmp(path, datafile::texture) == 0) \
+        return y;
+    FJOLBAR_CREDITS(FJOLBAR_CREDIT_BOTTOM)
+#undef FJOLBAR_CREDIT_BOTTOM
+    throw std::logic_error(std::string("the intro shows no credit ") + path);
+}
+
+// The credits as one typographic system: every name in one size, its role
+// small above it, all on two rows of the screen: three along the top, two
+// along the bottom, each name's baseline on its row whatever the corner the
+// intro draws its picture at.
+const int kCreditNameSize = 36, kCreditRoleSize = 16;
+const int kCreditTopBaseline = 520, kCreditBottomBaseline = 44;  // screen rows, y up
+
 SPicture credit(CFont &bold, CFont &book, const SCredit &c)
 {
-    const SLabelFrame f = {160, 160, 56, 156, 128, 128};
-    return {c.path, label(f, twoLines(bold, book, f, c.role, c.name), c.color)};
+    const SLabelFrame f = {kCreditSize, kCreditSize, 0, kCreditSize, 128, 128};
+    const int y = creditBottom(c.path);
+    // The row nearer this picture; its baseline as a row of the picture (y down).
+    const int screenBaseline = y > kFrameHeight / 2 ? kCreditTopBaseline : kCreditBottomBaseline;
+    const int baseline = y + kCreditSize - screenBaseline;
+    CMask text(f.width, f.height);
+    book.drawCentred(text, c.role, kCreditRoleSize, f.width / 2, baseline - kCreditNameSize - 6, 2);
+    bold.drawCentred(text, c.name, kCreditNameSize, f.width / 2, baseline);
+    return {c.path, label(f, text, c.color)};
 }
 
 struct SGreeting {
@@ -100,13 +147,22 @@ std::vector<SPicture> makeLabels()
     const SGreeting greetings[4] = {
         {datafile::g_texGreetBrimvale, "brimvale", warm, {256, 256, 16, 244, 256, 256}},
         {datafile::g_texGreetOstinak, "ostinak", warm, {444, 192, 66, 184, 512, 256}},
-        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 24, 388, 512, 512}},
+        // Its top left only: the sky left of the ponytail, clear of the sun.
+        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 24, 190, 512, 512, 290}},
         {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 16, 240, 512, 256}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));
+    // Every name at one size on screen, the largest the narrowest frame
+    // allows: the frames are painted at their size on screen, so one size
+    // in them is one size there.
+    STwoLineSizes common = {1 << 16, 1 << 16};
+    for (const SGreeting &g : greetings) {
+        const STwoLineSizes fitted = fittedSizes(bold, book, g.frame, "greetings to", g.group);
+        common = {std::min(common.small, fitted.small), std::min(common.big, fitted.big)};
+    }
     for (const SGreeting &g : greetings)
-        out.push_back(
-            {g.path, label(g.frame, twoLines(bold, book, g.frame, "greetings to", g.group), g.color)});
+        out.push_back({g.path, label(g.frame, twoLines(bold, book, g.frame, common, "greetings to", g.group),
+                                     g.color)});
     return out;
 }

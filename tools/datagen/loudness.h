@@ -4,6 +4,10 @@
 
 #include "tools/datagen/synth.h"
 
+// The track's integrated loudness: quiet enough that its hits keep their
+// headroom over the beats (players level it anyway).
+const double kTrackLufs = -16.0;
+
 // Integrated loudness in LUFS: 400 ms blocks every 100 ms, gates at -70 LUFS
 // and 10 LU below the ungated mean.
 double integratedLoudness(const SStereo &audio);

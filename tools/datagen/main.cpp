@@ -163,8 +163,10 @@ void makeTrack()
 {
     try {
         SStereo audio = renderTrack();
-        // A touch under the codec's overshoot, so the decoded track stays under -1 dBTP.
-        g_loudness = normalise(audio, -14.0, -1.6);
+        // -16 LUFS leaves the hits headroom over the beats before them, which
+        // a louder target would limit away; the ceiling a touch under the
+        // codec's overshoot, so the decoded track stays under -1 dBTP.
+        g_loudness = normalise(audio, kTrackLufs, -1.6);
         errno = 0;
         g_trackWritten = writeMp3(outPath(datafile::g_music), audio);
         g_trackError = errno;

@@ -18,7 +18,7 @@ const SColor kMagenta = {1.0f, 0.25f, 0.8f, 1};
 const SColor kViolet = {0.5f, 0.2f, 1.0f, 1};
 // The walls', floor's and ceiling's lights, held under the glow so that it
 // stays the brightest thing in the room.
-const float kLines = 0.6f;
+const float kLines = 0.42f;
 
 // c with light added to it, k of its strength.
 SColor lit(SColor c, SColor light, float k)
@@ -41,7 +41,7 @@ float toLine(float p, float period)
 
 // One wall tile of n pixels, four near-black navy panels with grooves
 // between them; a thin cyan tube in the horizontal groove, a magenta one at
-// the tile's edge. Dark, so the glow's magenta and cyan stand out against it.
+// the tile's edge. Dark, so the glow's fire stands out against it.
 SColor wallAt(int x, int y, int n)
 {
     const float fx = static_cast<float>(x % n) + 0.5f, fy = static_cast<float>(y % n) + 0.5f;
@@ -72,8 +72,7 @@ CRaster wall(int n, int tilesX, int tilesY)
 const int kWallTile = 128;
 
 // The screen's two by two wall tiles: a flat screen on them, showing the
-// demo's title on its violet night, no brighter than the glow laid over it
-// can take.
+// demo's title in neon on its violet night.
 CRaster tvegg(CFont &bold)
 {
     CRaster r = wall(kWallTile, 2, 2);
@@ -104,8 +103,10 @@ CRaster tvegg(CFont &bold)
     const int cx = (sx0 + sx1) / 2, mid = (sy0 + sy1) / 2;
     for (int x = sx0; x < sx1; ++x)
         r.blend(x, mid + 8, kMagenta, 0.8f * std::exp(-std::pow((x - cx) / 50.0f, 2.0f)));
-    glowText(r, bold, "2468", 34, cx, mid - 14, {1.0f, 0.95f, 1.0f, 1}, {0.9f, 0.3f, 0.9f, 0.8f}, 8, 2);
-    glowText(r, bold, "fjolbar", 30, cx, mid + 38, {0.85f, 1.0f, 1.0f, 1}, {0.2f, 0.8f, 1.0f, 0.8f}, 8, 1);
+    // Bright: the last camera ends on this screen, so the name has to read
+    // through the room's dark and the glow's fading copies.
+    glowText(r, bold, "2468", 34, cx, mid - 14, {1.0f, 0.85f, 1.0f, 1}, {1.0f, 0.25f, 0.85f, 0.8f}, 8, 2);
+    glowText(r, bold, "fjolbar", 30, cx, mid + 38, {0.8f, 1.0f, 1.0f, 1}, {0.15f, 0.75f, 1.0f, 0.8f}, 8, 1);
     return r;
 }
 

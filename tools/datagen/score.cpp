@@ -35,6 +35,9 @@ const int kHook[8][8] = {{81, -1, 79, -1, 76, 79, -1, 74}, {77, -1, -1, 81, -1, 
 const int kFinalNote[8] = {81, -1, -1, -1, -1, -1, -1, -1};
 // The glow's fourteen bars as rows of the hook.
 const int kGlowLead[14] = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 0, 5, 2};
+// From the 134.5 s cut a counter-melody in half notes under the hook, over
+// F C G Am F C: chord tones that climb to the end.
+const int kGlowCounter[6][2] = {{69, 72}, {72, 67}, {71, 74}, {76, 72}, {77, 72}, {76, 79}};
 
 // Sections that share one progression, which runs on from the first of them.
 struct SHarmony {
@@ -131,8 +134,9 @@ void planBarrels(SBarPlan &p, int i)
     p.bassStyle =
         p.section == ESection::BarrelsA ? EBassStyle::OffbeatEighths : EBassStyle::RollingSixteenths;
     if (p.section == ESection::BarrelsA) {
-        p.toms = p.hats = true;
-        p.pad = i >= 2;
+        // The pad from the first bar: under its hush the hit at the third
+        // lands on a quiet bed, not on a silence the codec's pre-echo breaks.
+        p.toms = p.hats = p.pad = true;
         p.padBright = 0.2f;
         p.levelDb = -1.5f;
         p.crashBeats |= i == 2 ? kDownbeat : 0;
@@ -162,10 +166,11 @@ void planGreetings(SBarPlan &p, int i)
     p.pad = p.arp = true;
     p.padBright = 0.55f;
     p.lead = kPhraseB[i];
-    p.hats = i >= 4;
+    // A breakdown: the drums out (but for the hits and the last bar's fill)
+    // and the bed lower, so the room's build has somewhere to rise from.
     p.bass = i >= 2;
     p.bassStyle = EBassStyle::Held;
-    p.levelDb = -2.0f;
+    p.levelDb = -2.5f;
     p.crashBeats |= i == 4 ? kDownbeat : 0;
     p.chime = onBeat(p.crashBeats, 0);
     p.fillBeat = i == 7 ? p.beats - 1 : -1;
@@ -188,14 +193,18 @@ void planRoomOpening(SBarPlan &p, int i)
 void planGlow(SBarPlan &p, int i)
 {
     p.kickBeats = kEveryBeat;
-    p.snare = p.hats16 = p.openHats = p.claps = p.pad = p.bass = p.arp = true;
+    // No claps on the backbeat nor open hats: the hits on the cuts keep
+    // theirs, and stand out above a lighter bed.
+    p.snare = p.hats16 = p.pad = p.bass = p.arp = true;
     p.bassStyle = EBassStyle::OffbeatEighths;
     p.padBright = 0.8f;
-    // From the second half on (the 134.5 s cut), stabs and toms join.
+    // From the second half on (the 134.5 s cut), stabs, toms and the
+    // counter-melody join.
     p.stabs = p.toms = i >= 8;
+    p.counter = i >= 8 ? kGlowCounter[i - 8] : nullptr;
     p.lead = kHook[kGlowLead[i]];
     p.leadDoubled = true;
-    p.levelDb = 1.5f;
+    p.levelDb = 0.0f;
     // The camera cuts on every other downbeat: crashes there and nowhere else,
     // so the flashes punctuate the cuts instead of veiling the colours.
     p.crashBeats |= i % 2 == 0 ? kDownbeat : 0;
@@ -267,16 +276,10 @@ SBarPlan planBar(int bar)
         break;
     }
     p.flashBeats |= p.crashBeats;
-    // In the tunnel and the corridor every flash is a scene's turn: each of
-    // their crashes hits as hard as a cut, out of a hush.
-    const bool driven = p.section == ESection::TunnelA || p.section == ESection::TunnelB ||
-                        p.section == ESection::TunnelC || p.section == ESection::BarrelsA ||
-                        p.section == ESection::BarrelsB;
-    p.hitBeats |= pinnedBeats(bar) | (driven ? p.crashBeats : 0);
-    // A section that opens on a cut (every scene, and the tunnel's second and
-    // third parts) lands out of near silence instead of on top of the bed.
-    const bool opensOnCut = bar > 0 && p.section != sectionOfBar(bar - 1) && onBeat(pinnedBeats(bar), 0);
-    p.hushBeats |= (opensOnCut ? kDownbeat : 0) | (driven ? p.crashBeats : 0);
+    // Every flash is a hit (crash, boom and crack) out of a hush, so it stands
+    // clear above the beats around it.
+    p.hitBeats |= pinnedBeats(bar) | p.flashBeats;
+    p.hushBeats |= p.flashBeats;
     return p;
 }
 
@@ -349,6 +352,8 @@ std::vector<SSounding> soundingNotes(int bar, int sixteenth)
     if (p.stabs && sixteenth % 4 == 2)
         for (int v = 1; v < 4; ++v)
             notes.push_back({p.chord[v] + 12, "stabs"});
+    if (p.counter)
+        notes.push_back({p.counter[sixteenth < 2 * p.beats ? 0 : 1], "counter-melody"});
     if (const int lead = leadNoteAt(p, sixteenth)) {
         notes.push_back({lead, "lead"});
         if (p.leadDoubled)

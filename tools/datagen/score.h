@@ -28,6 +28,7 @@ struct SBarPlan {
     int fillBeat;         // a tom fill of four sixteenths on this beat, -1 none
     const int *lead;      // eight eighth-note steps of the lead (0 rests, -1 holds), or null
     bool leadDoubled;     // the lead also an octave up
+    const int *counter;   // two half notes of a counter-melody under the lead, or null
     float levelDb;        // the section's level in the mix
 };
 
@@ -42,8 +43,9 @@ inline bool onBeat(unsigned mask, int beat)
 int arpNote(const SBarPlan &p, int s);
 
 // The notes heard on one sixteenth of a bar as the arrangement plays them:
-// the pad's chord, the arpeggio, the stabs, the lead (and its octave) and the
-// lead's first echo, the only one loud enough to be heard as a note.
+// the pad's chord, the arpeggio, the stabs, the lead (and its octave), the
+// counter-melody and the lead's first echo, the only one loud enough to be
+// heard as a note.
 struct SSounding {
     int note;
     const char *part;

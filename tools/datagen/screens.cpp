@@ -60,16 +60,23 @@ CRaster loading(CFont &bold, CFont &book)
 }
 
 // Heavy text in 80s chrome: a pale sky above a bright line across its middle,
-// warm ground below, with a dark edge and a magenta glow around it.
+// a deep blue ground rising to cyan below (the sun behind it is warm), with a
+// dark shadow and edge and a magenta glow around it.
 void chromeText(CRaster &r, CFont &font, const std::string &text, int size, int cx, int baseline)
 {
     CMask mask(r.width, r.height);
     font.drawCentred(mask, text, size, cx, baseline, 2);
-    CMask halo = mask, edge = mask;
+    CMask halo = mask, edge = mask, shadow(r.width, r.height);
     halo.blur(30);
     r.paintMask(halo, 0, 0, {0.9f, 0.2f, 0.8f, 0.7f}, 2.0f);
-    edge.blur(3);
-    r.paintMask(edge, 0, 0, {0.05f, 0.0f, 0.1f, 1}, 3.0f);
+    // A drop shadow down and right, so the letters stand off the sun.
+    for (int y = 8; y < r.height; ++y)
+        for (int x = 6; x < r.width; ++x)
+            shadow.at(x, y) = mask.at(x - 6, y - 8);
+    shadow.blur(6);
+    r.paintMask(shadow, 0, 0, {0.03f, 0.0f, 0.08f, 0.9f}, 2.0f);
+    edge.blur(4);
+    r.paintMask(edge, 0, 0, {0.03f, 0.0f, 0.08f, 1}, 4.0f);
     // Capitals and digits reach about 0.73 of the size above the baseline.
     const float top = baseline - size * 0.73f;
     for (int y = std::max(0, static_cast<int>(top) - 4); y < std::min(r.height, baseline + size / 4); ++y) {
@@ -78,7 +85,7 @@ void chromeText(CRaster &r, CFont &font, const std::string &text, int size, int 
         if (f < 0.52f)
             c = mix({0.55f, 0.75f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}, std::pow(f / 0.52f, 1.5f));
         else
-            c = mix({0.35f, 0.1f, 0.35f, 1}, {1.0f, 0.7f, 0.35f, 1}, (f - 0.52f) / 0.48f);
+            c = mix({0.08f, 0.05f, 0.35f, 1}, {0.3f, 0.95f, 1.0f, 1}, (f - 0.52f) / 0.48f);
         for (int x = 0; x < r.width; ++x)
             if (mask.at(x, y) > 0)
                 r.blend(x, y, c, clamp01(mask.at(x, y)));
@@ -144,7 +151,7 @@ CRaster logo(CFont &title, CFont &book)
     }
     chromeText(r, title, "2468 fjolbar", 124, W / 2, rowOf(300) + 20);
     CMask sub(W, H);
-    book.drawCentred(sub, "a realtime production", 28, W / 2, lineRow + 48, 6);
+    book.drawCentred(sub, "ride the grid till the sun goes down", 28, W / 2, lineRow + 48, 5);
     r.paintMask(sub, 0, 0, {0.85f, 0.75f, 0.95f, 1});
     return r;
 }
@@ -217,8 +224,9 @@ CRaster tunnelOverlay()
 {
     CRaster r(W, H);
     // Deep greens: laid over the cubes at up to half strength, a pale one
-    // washed their colours out, a dark one only tints and dims them.
-    const SColor mint = {0.08f, 0.8f, 0.3f, 1}, sea = {0.02f, 0.55f, 0.3f, 1};
+    // washed their colours out (and a flash's veil on it read mint-grey), a
+    // dark one only tints and dims them, so the rims keep their colour.
+    const SColor mint = {0.02f, 0.55f, 0.18f, 1}, sea = {0.0f, 0.36f, 0.2f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
@@ -228,7 +236,15 @@ CRaster tunnelOverlay()
             // Faint: a cube's face under it stays one colour.
             const float scan = 0.93f + 0.07f * std::sin(y * kPiF / 3.0f);
             const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), (0.45f + 0.05f * n) * scan * vignette);
+            // Broad soft shafts of light out of the middle, where the helix
+            // runs off: the glare has depth instead of one flat green.
+            const float angle = std::atan2(fy, fx * 4.0f / 3.0f);
+            const float shafts = 0.5f + 0.5f * std::sin(7.0f * angle + 1.3f * std::sin(3.0f * angle));
+            const float glow = std::exp(-d * d * 6.0f);
+            // No brighter overall than the glare was: the cut out of the dark
+            // tunnel stays a flash, not a step up in light.
+            const float light = 0.26f + 0.05f * n + 0.2f * shafts * clamp01(d * 3.0f) + 0.2f * glow;
+            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), light * scan * vignette);
         }
     return r;
 }
@@ -238,33 +254,74 @@ CRaster transparent()
     return CRaster(W, H, {0, 0, 0, 0});
 }
 
-// Over the corridor after its jump: opaque letterbox bars, a camcorder's
-// corner marks and its steady readouts (a red recording dot, tape speed,
-// battery, camera number); clear everywhere else, so the picture keeps its
+// Over the corridor after its jump, a home camcorder's viewfinder: opaque
+// letterbox bars holding its readouts (a red recording dot and "REC", the
+// battery, the camera, tape speed and a date stamp), corner marks, focus
+// brackets in the middle and a zoom bar, all in white with a dark shadow as
+// camcorders draw them; clear everywhere else, so the picture keeps its
 // colours. No running clock: the overlay is one still picture.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
     const int bar = H / 9;
-    r.fillRect(0, 0, W, bar, {0, 0.02f, 0, 1});
-    r.fillRect(0, H - bar, W, H, {0, 0.02f, 0, 1});
-    const SColor mark = {0.6f, 1.0f, 0.6f, 0.9f};
+    const SColor barColour = {0, 0.02f, 0, 1}, white = {1.0f, 1.0f, 0.96f, 1};
+    r.fillRect(0, 0, W, bar, barColour);
+    r.fillRect(0, H - bar, W, H, barColour);
+    // Shapes and text go into one mask; its shadow is laid first.
+    CMask marks(W, H);
+    auto rect = [&marks](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                marks.at(x, y) = 1.0f;
+    };
+    auto corner = [&rect](int x, int y, int dx, int dy, int len, int t) {
+        rect(std::min(x, x + dx * len), std::min(y, y + dy * t), std::max(x, x + dx * len),
+             std::max(y, y + dy * t));
+        rect(std::min(x, x + dx * t), std::min(y, y + dy * len), std::max(x, x + dx * t),
+             std::max(y, y + dy * len));
+    };
     const int m = 40, len = 60, t = 4;
-    r.fillRect(m, bar + m, m + len, bar + m + t, mark);
-    r.fillRect(m, bar + m, m + t, bar + m + len, mark);
-    r.fillRect(W - m - len, bar + m, W - m, bar + m + t, mark);
-    r.fillRect(W - m - t, bar + m, W - m, bar + m + len, mark);
-    r.fillRect(m, H - bar - m - t, m + len, H - bar - m, mark);
-    r.fillRect(m, H - bar - m - len, m + t, H - bar - m, mark);
-    r.fillRect(W - m - len, H - bar - m - t, W - m, H - bar - m, mark);
-    r.fillRect(W - m - t, H - bar - m - len, W - m, H - bar - m, mark);
-    const SColor text = {0.7f, 1.0f, 0.7f, 1};
-    CMask caption(W, H);
+    corner(m, bar + m, 1, 1, len, t);
+    corner(W - m, bar + m, -1, 1, len, t);
+    corner(m, H - bar - m, 1, -1, len, t);
+    corner(W - m, H - bar - m, -1, -1, len, t);
+    // Focus brackets around the middle.
+    const int fx = 70, fy = 50, flen = 22;
+    corner(W / 2 - fx, H / 2 - fy, 1, 1, flen, 3);
+    corner(W / 2 + fx, H / 2 - fy, -1, 1, flen, 3);
+    corner(W / 2 - fx, H / 2 + fy, 1, -1, flen, 3);
+    corner(W / 2 + fx, H / 2 + fy, -1, -1, flen, 3);
+    // A zoom bar under the top bar: W, a scale with its mark a third along, T.
+    const int zy = bar + 34, zx0 = W / 2 - 120, zx1 = W / 2 + 120;
+    rect(zx0, zy - 1, zx1, zy + 2);
+    for (int k = 0; k <= 4; ++k)
+        rect(zx0 + (zx1 - zx0) * k / 4 - 1, zy - 6, zx0 + (zx1 - zx0) * k / 4 + 2, zy + 7);
+    rect(zx0 + (zx1 - zx0) / 3 - 4, zy - 11, zx0 + (zx1 - zx0) / 3 + 5, zy + 12);
+    mono.draw(marks, "W", 24, zx0 - 30, zy + 9, 0);
+    mono.draw(marks, "T", 24, zx1 + 14, zy + 9, 0);
+    // The battery, three of four cells full, at the top right.
+    const int bx1 = W - 70, bx0 = bx1 - 90, by0 = bar / 2 - 16, by1 = bar / 2 + 16;
+    rect(bx0, by0, bx1, by0 + 4);
+    rect(bx0, by1 - 4, bx1, by1);
+    rect(bx0, by0, bx0 + 4, by1);
+    rect(bx1 - 4, by0, bx1, by1);
+    rect(bx1, by0 + 9, bx1 + 8, by1 - 9);
+    for (int cell = 0; cell < 3; ++cell)
+        rect(bx0 + 8 + cell * 20, by0 + 8, bx0 + 24 + cell * 20, by1 - 8);
     const int top = bar / 2 + 12, bottom = H - bar / 2 + 12;
-    mono.draw(caption, "REC", 34, 110, top, 4);
-    mono.draw(caption, "SP", 34, W - 60 - mono.measure("SP", 34, 4), bottom, 4);
-    mono.draw(caption, "CAM 2", 34, 60, bottom, 6);
-    r.paintMask(caption, 0, 0, text);
+    mono.draw(marks, "REC", 34, 110, top, 4);
+    mono.draw(marks, "CAM 2", 30, 60, bottom, 4);
+    mono.draw(marks, "SP", 30, W / 2 - 90, bottom, 4);
+    const char *date = "JUN 21 1986";
+    mono.draw(marks, date, 30, W - 60 - mono.measure(date, 30, 4), bottom, 4);
+    CMask shadow = marks;
+    shadow.blur(2);
+    CMask offset(W, H);
+    for (int y = 2; y < H; ++y)
+        for (int x = 2; x < W; ++x)
+            offset.at(x, y) = shadow.at(x - 2, y - 2);
+    r.paintMask(offset, 0, 0, {0, 0, 0, 0.85f}, 2.0f);
+    r.paintMask(marks, 0, 0, white);
     // The red dot before "REC", a sixteen-sided disc.
     CMask dot(W, H);
     std::vector<SPoint> disc;
@@ -272,13 +329,6 @@ CRaster klosserOverlay(CFont &mono)
         disc.push_back({74 + 15 * std::cos(k * kPiF / 8), float(bar / 2) + 15 * std::sin(k * kPiF / 8)});
     fillPolygon(dot, disc);
     r.paintMask(dot, 0, 0, {1.0f, 0.08f, 0.05f, 1});
-    // A battery, three of four cells full, at the top right.
-    const int bx1 = W - 70, bx0 = bx1 - 90, by0 = bar / 2 - 16, by1 = bar / 2 + 16;
-    r.fillRect(bx0, by0, bx1, by1, text);
-    r.fillRect(bx0 + 4, by0 + 4, bx1 - 4, by1 - 4, {0, 0.02f, 0, 1});
-    r.fillRect(bx1, by0 + 9, bx1 + 8, by1 - 9, text);
-    for (int cell = 0; cell < 3; ++cell)
-        r.fillRect(bx0 + 8 + cell * 20, by0 + 8, bx0 + 24 + cell * 20, by1 - 8, text);
     return r;
 }
 

@@ -187,18 +187,25 @@ EBlankColour cubeColour(SVec n)
 }
 
 // One flat face of the cube (convex, corners in order) with its own vertices,
-// wound so that its normal points away from the cube's centre, in one colour.
+// wound so that its normal points away from the cube's centre, in one colour
+// (the front in its panel).
 void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
 {
     SVec centre = {0, 0, 0};
     for (SVec c : corners)
         centre = add(centre, c);
     const bool flip = dot(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])), centre) < 0;
+    const EBlankColour colour = cubeColour(unit(centre));
     float u, v;
-    blankUv(blankColourRadius(cubeColour(unit(centre))), u, v);
+    blankUv(blankColourRadius(colour), u, v);
+    // The front shows its panel, corner to corner.
+    const float panelCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     std::vector<int> indices;
-    for (SVec c : corners)
-        indices.push_back(mesh.addVertex(c.x, c.y, c.z, u, v));
+    for (size_t k = 0; k < corners.size(); ++k) {
+        if (colour == EBlankColour::CubeFront && corners.size() == 4)
+            blankPanelUv(panelCorners[k][0], panelCorners[k][1], u, v);
+        indices.push_back(mesh.addVertex(corners[k].x, corners[k].y, corners[k].z, u, v));
+    }
     for (size_t i = 1; i + 1 < indices.size(); ++i) {
         if (flip)
             mesh.addTriangle(indices[0], indices[i + 1], indices[i]);

@@ -10,41 +10,70 @@
 
 namespace {
 
-// The glow's colour at distance rho of the disk: a hot pink-white core, then
-// magenta and violet out to a saturated cyan rim, in smooth bands (rings that
-// repeated read as noise on the moving blob). Past the core each keeps one
-// channel near zero, so the copies the finale adds up saturate in colour
-// rather than burn to white.
-SColor glowAt(float rho)
+// The glow's colour at (dx, dy) from the disk's centre, rho away: a white-hot
+// core through gold and orange to a saturated red-orange rim, a fire the
+// room's cyan and magenta never use. Past the core, broad tongues of flame
+// and dark red to near-black gaps between them give it depth (fine rings read
+// as noise on the moving blob). Blue stays near zero, so the copies the
+// finale adds up saturate in colour rather than burn to white.
+SColor glowAt(float dx, float dy, float rho)
 {
-    const SColor stops[5] = {{1.0f, 0.7f, 0.95f, 1},
-                             {1.0f, 0.05f, 0.65f, 1},
-                             {0.7f, 0.0f, 1.0f, 1},
-                             {0.0f, 0.55f, 1.0f, 1},
-                             {0.0f, 0.85f, 1.0f, 1}};
-    const float p = clamp01(rho / kBlankDiskRadius), f = p * 4.0f;
+    const SColor stops[5] = {{1.0f, 0.97f, 0.9f, 1},
+                             {1.0f, 0.82f, 0.25f, 1},
+                             {1.0f, 0.45f, 0.02f, 1},
+                             {0.95f, 0.18f, 0.0f, 1},
+                             {0.8f, 0.05f, 0.02f, 1}};
+    const float p = clamp01(rho / kBlankDiskRadius), f = std::pow(p, 0.8f) * 4.0f;
     const int k = std::min(3, static_cast<int>(f));
     const float brightness = std::pow(1.0f - std::pow(p, 8.0f), 1.5f);
-    return scaled(mix(stops[k], stops[k + 1], f - k), brightness);
+    const SColor fire = scaled(mix(stops[k], stops[k + 1], f - k), brightness);
+    // Tongues: noise stretched round the centre, so they run outward.
+    const float angle = std::atan2(dy, dx) / (2.0f * kPiF) + 0.5f;
+    const float tongues = fractalNoise(angle * 12.0f, p * 3.0f, 12, 3, 97);
+    const float dark = clamp01((p - 0.25f) / 0.25f) * clamp01(1.4f * (0.62f - tongues) / 0.3f);
+    return mix(fire, scaled({0.35f, 0.02f, 0.0f, 1}, brightness), dark);
+}
+
+// The cubes' front at (a, b) of the face: near black over its middle (so a
+// face reads as one solid dark block against the green), an inset groove, and
+// a rim that glows in the front's colour, hottest at the edge and bleeding a
+// little inward. Few texels stretch over a near cube's face, so the shapes
+// are broad.
+SColor cubePanel(float a, float b, SColor rim)
+{
+    const float d = 2.0f * std::max(std::fabs(a - 0.5f), std::fabs(b - 0.5f));
+    auto ramp = [d](float from, float to) { return clamp01((d - from) / (to - from)); };
+    const SColor face = {0.035f, 0.01f, 0.045f, 1};
+    SColor c = mix(face, {0, 0, 0, 1}, ramp(0.66f, 0.7f) * (1.0f - ramp(0.74f, 0.78f)));
+    c = mix(c, scaled(rim, 0.4f), ramp(0.72f, 0.8f));
+    c = mix(c, rim, ramp(0.8f, 0.85f));
+    // A hotter line along the middle of the rim, as a neon tube has.
+    return mix(c, {1.0f, 0.35f, 0.85f, 1}, 0.6f * ramp(0.88f, 0.91f) * (1.0f - ramp(0.94f, 0.97f)));
 }
 
 // Laid out as blank.h describes: the glow in the disk, the cubes' colours in
-// bands around it.
+// bands around it, their front's panel in one corner.
 CRaster blank()
 {
-    const int n = 256;
+    const int n = kBlankSize;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Magenta fronts, the green fog's opposite, glow out of it; dark
-        // sides and chrome tops keep each block solid, and white-cyan
-        // bevels outline it.
-        {1.0f, 0.08f, 0.7f, 1},    // CubeFront
-        {0.1f, 0.05f, 0.16f, 1},   // CubeSide
-        {0.05f, 0.02f, 0.08f, 1},  // CubeInner
-        {0.8f, 0.92f, 1.0f, 1},    // CubeTop
-        {0.7f, 1.0f, 1.0f, 1},     // CubeBevel
+        // Near-black blocks whose edges glow: a hot magenta rim round each
+        // front and saturated cyan bevels, colours the green fog never mutes
+        // to pastel. The faces toward the helix's axis are lit violet, as by
+        // a light down its middle, so each block still reads solid.
+        {1.0f, 0.04f, 0.66f, 1},   // CubeFront: the rim of its panel
+        {0.03f, 0.01f, 0.05f, 1},  // CubeSide
+        {0.3f, 0.2f, 1.0f, 1},     // CubeInner
+        {0.06f, 0.03f, 0.12f, 1},  // CubeTop
+        {0.0f, 0.85f, 1.0f, 1},    // CubeBevel
     };
     const int last = static_cast<int>(EBlankColour::Count) - 1;
+    const int panelFrom = n - kBlankPanelTexels;
     return painted(n, n, [&](int x, int y) {
+        if (x >= panelFrom && y < kBlankPanelTexels) {
+            const float span = kBlankPanelTexels - 1.0f;
+            return cubePanel((x - panelFrom) / span, y / span, palette[0]);
+        }
         const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
         const float rho = std::sqrt(dx * dx + dy * dy);
         const int band =
@@ -52,24 +81,37 @@ CRaster blank()
         // Nothing reads the gap between the parts: a smooth blend there keeps
         // the compression's ringing away from both.
         const float k = clamp01((rho - kBlankDiskRadius) / (kBlankPaletteInner - kBlankDiskRadius));
-        return mix(glowAt(rho), palette[band], k);
+        return mix(glowAt(dx, dy, rho), palette[band], k);
     });
 }
 
-// The tunnel as a lit service shaft: dark blue-steel panels with dark seams
-// and a lit bevel, pin lights in cyan and magenta, a cyan light strip in a
-// magenta halo along it and a ring of red warning lights across. Seams along the tube are crisp, as they only
-// turn with the spin; what runs across (rings, panel ends) is softer, since the swing sweeps it over the
-// screen every frame and a hard edge there strobes. The spheres' background reads this picture too, through
-// sphere mapping, which only reaches the middle (rho under about 0.49): the warm strip, lamps and stencils
-// keep to the edges, so the spheres float in cold steel and stars.
+// The tunnel as a lit service shaft: dark blue-steel panels whose seams carry
+// a thin cyan light, pin lights, a light strip in a halo along it and a ring
+// of warning lamps across each half. The two halves along it are lit in colours of
+// their own (cyan in magenta with red lamps, then gold in violet with cyan
+// lamps), so as the tube runs past they take turns. Seams along the tube are
+// crisp, as they only turn with the spin; what runs across (rings, panel
+// ends) is softer, since the swing sweeps it over the screen every frame and
+// a hard edge there strobes. The spheres' background reads this picture too,
+// through sphere mapping, which only reaches the middle (rho under about
+// 0.49): there the panels are near black and only the seams shine, so the
+// chrome ball owns the frame; strip, lamps and stencils keep to the edges.
 CRaster tunnel()
 {
     const int n = 256;
     const SColor steel = {0.08f, 0.11f, 0.22f, 1}, deep = {0.015f, 0.02f, 0.06f, 1},
-                 ice = {0.1f, 0.9f, 1.0f, 1}, pink = {1.0f, 0.1f, 0.75f, 1};
-    const SColor strip = {0.45f, 1.0f, 1.0f, 1}, halo = {0.9f, 0.1f, 0.8f, 1},
-                 warning = {1.0f, 0.18f, 0.1f, 1}, amber = {1.0f, 0.65f, 0.15f, 1};
+                 seamLight = {0.55f, 0.95f, 1.0f, 1}, amber = {1.0f, 0.65f, 0.15f, 1};
+    // Per half along: pin lights (two), strip, halo, lamps.
+    const SColor lights[2][5] = {{{0.1f, 0.9f, 1.0f, 1},
+                                  {1.0f, 0.1f, 0.75f, 1},
+                                  {0.45f, 1.0f, 1.0f, 1},
+                                  {0.9f, 0.1f, 0.8f, 1},
+                                  {1.0f, 0.18f, 0.1f, 1}},
+                                 {{1.0f, 0.75f, 0.2f, 1},
+                                  {0.6f, 0.3f, 1.0f, 1},
+                                  {1.0f, 0.9f, 0.5f, 1},
+                                  {0.5f, 0.1f, 1.0f, 1},
+                                  {0.1f, 0.85f, 1.0f, 1}}};
     auto bump = [](float d, float sigma) { return std::exp(-d * d / (2 * sigma * sigma)); };
     // Distance from x to the nearest of `count` evenly spaced points in [0, 1),
     // the first at 0.5 / count.
@@ -79,46 +121,51 @@ CRaster tunnel()
     };
     return painted(n, n, [&](int x, int y) {
         const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+        const float rho = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+        // 1 where the sphere map reads, 0 at the edges.
+        const float middle = clamp01((0.5f - rho) / 0.05f);
         // Six panels around, two along; each a shade of its own.
         const int pu = static_cast<int>(u * 6), pv = static_cast<int>(v * 2);
+        // The halves meet at the panel ends' grooves.
+        const SColor *lit = lights[std::fabs(v - 0.5f) < 0.25f ? 0 : 1];
         const float shade = 0.75f + 0.5f * hash01(static_cast<uint32_t>(pu), static_cast<uint32_t>(pv), 5);
         const float grain = fractalNoise(u * 16.0f, v * 16.0f, 16, 3, 83);
         const float fu = u * 6 - pu;
-        SColor c =
-            scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(kPiF * fu)), shade * (0.85f + 0.3f * grain));
-        // Seams along the tube: a dark groove with a lit edge beside it.
+        SColor c = scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(kPiF * fu)),
+                          shade * (0.85f + 0.3f * grain) * (1.0f - 0.45f * middle));
+        // Seams along the tube: a dark groove with a thin light beside it.
         const float seam = toNearest(u, 6) * n;
         c = mix(c, deep, clamp01(2.0f - seam));
-        c = mix(c, {0.25f, 0.5f, 0.7f, 1},
-                0.7f * clamp01(1.0f - std::fabs(seam - 2.5f)) * (fu < 0.5f ? 1.0f : 0.0f));
+        c = mix(c, seamLight,
+                (0.65f + 0.25f * middle) * clamp01(1.0f - std::fabs(seam - 2.5f)) *
+                    (fu < 0.5f ? 1.0f : 0.0f));
         // Panel ends across it: a soft dark groove.
         c = scaled(c, 1.0f - 0.75f * bump(toNearest(v, 2), 0.012f));
-        // Pin lights, one in some cells of a 16 x 16 grid.
+        // Pin lights, one in some cells of a 16 x 16 grid; fewer in the middle.
         const int cu = static_cast<int>(u * 16), cv = static_cast<int>(v * 16);
         const uint32_t cell = static_cast<uint32_t>(cu * 16 + cv);
-        if (hash01(cell, 1, 17) < 0.4f) {
+        if (hash01(cell, 1, 17) < 0.4f - 0.3f * middle) {
             const float du = (u * 16 - cu - 0.2f - 0.6f * hash01(cell, 2, 17)) * n / 16,
                         dv = (v * 16 - cv - 0.2f - 0.6f * hash01(cell, 3, 17)) * n / 16;
-            c = mix(c, hash01(cell, 4, 17) < 0.5f ? ice : pink,
+            c = mix(c, lit[hash01(cell, 4, 17) < 0.5f ? 0 : 1],
                     clamp01(1.1f * std::exp(-(du * du + dv * dv) / 3.0f)));
         }
-        // Small stencil blocks on every other panel, outside the middle.
-        const float rho = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
         // Where the strip and the lamps may shine: they break off in segments
         // where they pass nearest the middle.
         const float outer = clamp01((rho - 0.49f) / 0.04f);
+        // Small stencil blocks on every other panel, outside the middle.
         const float bu = fu - 0.3f, bv = v * 2 - pv - 0.5f;
         if ((pu + pv) % 2 == 0 && rho > 0.47f && bu > 0 && bu < 0.25f && std::fabs(bv) < 0.06f)
             c = mix(c, amber, 0.8f * (static_cast<int>(bu * 24) % 2 == 0 ? 1.0f : 0.3f));
-        // A light strip along it, once around per repeat, with a blue halo.
+        // A light strip along it, once around per repeat, in its halo.
         const float ds = toNearest(u - 0.5f, 1) * n;
-        c = mix(c, halo, 0.6f * outer * std::exp(-ds * ds / 60.0f));
-        c = mix(c, strip, outer * clamp01(4.0f - ds));
-        // Red warning lights in a ring, once per repeat along.
-        const float lu = toNearest(u, 12) * n, lv = toNearest(v - 0.5f, 1) * n;
+        c = mix(c, lit[3], 0.6f * outer * std::exp(-ds * ds / 60.0f));
+        c = mix(c, lit[2], outer * clamp01(4.0f - ds));
+        // Warning lamps in a ring across the middle of each half.
+        const float lu = toNearest(u, 12) * n, lv = toNearest(v - 0.25f, 2) * n;
         const float lamp = std::exp(-(lu * lu + lv * lv) / 30.0f);
-        c = mix(c, warning, outer * clamp01(0.5f * std::exp(-lv * lv / 60.0f) + 1.2f * lamp));
-        return mix(c, {1, 0.85f, 0.8f, 1}, outer * clamp01(lamp * 1.5f - 0.8f));
+        c = mix(c, lit[4], outer * clamp01(0.5f * std::exp(-lv * lv / 60.0f) + 1.2f * lamp));
+        return mix(c, {1, 0.95f, 0.9f, 1}, outer * clamp01(lamp * 1.5f - 0.8f));
     });
 }
 
@@ -142,9 +189,13 @@ CRaster svarting()
             c = mix({1.0f, 0.6f, 0.85f, 1}, {0.35f, 0.3f, 0.85f, 1}, std::pow(ry, 0.5f));
         else
             c = mix({0.6f, 0.3f, 0.45f, 1}, {0.12f, 0.08f, 0.2f, 1}, std::pow(-ry, 0.4f));
-        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, std::exp(-ry * ry * 300.0f));
-        const float hx = px - 0.35f, hy = py - 0.45f;
-        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, std::exp(-(hx * hx + hy * hy) * 60.0f));
+        // Chrome shows hard edges: a horizon line that is white and sharp in
+        // a softer glow, and a sun that is a disc, not a haze.
+        c = mix(c, {1.0f, 0.8f, 0.85f, 1}, 0.7f * std::exp(-ry * ry * 300.0f));
+        c = mix(c, {1, 1, 1, 1}, clamp01(1.5f - std::fabs(ry) * 40.0f));
+        const float hx = px - 0.35f, hy = py - 0.45f, sun = std::sqrt(hx * hx + hy * hy);
+        c = mix(c, {1.0f, 0.9f, 0.75f, 1}, 0.6f * std::exp(-sun * sun * 40.0f));
+        c = mix(c, {1, 0.98f, 0.92f, 1}, clamp01((0.09f - sun) * 60.0f));
         const float h2x = px + 0.5f, h2y = py - 0.2f;
         c = mix(c, {0.4f, 0.95f, 1.0f, 1}, 0.8f * std::exp(-(h2x * h2x + h2y * h2y) * 150.0f));
         const SColor dark = {0.03f, 0.02f, 0.05f, 1};

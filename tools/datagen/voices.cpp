@@ -78,7 +78,8 @@ void leadNote(SMix &m, double t, double length, int note, float gain)
     const long n = long((length + 0.3) * kSampleRate);
     CSquare a, b;
     CSvf lp;
-    lp.set(3400.0f, 0.9f);
+    // Open enough to carry through the mix in the 2-4 kHz band.
+    lp.set(5200.0f, 1.1f);
     const float hz = midiHz(float(note));
     CEnvelope envelope(float(length), 0.01f, 0.4f, 0.6f, 0.12f);
     for (long i = 0; i < n; ++i) {
