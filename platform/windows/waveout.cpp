@@ -46,6 +46,9 @@ struct SWaveOut {
     int64_t leads[kLeads] = {};
     int64_t leadAt = 0;
     bool quit = false;
+    // Nothing is queued before the track starts: a device fed silence through
+    // the loading screen (Wine's sound server) played the track ~40 ms later.
+    bool started = false;
     // The device failed a write (unplugged, its driver gone): it is opened
     // again on the wave mapper, once a second, from the feeding thread.
     bool lost = false;
@@ -157,7 +160,8 @@ void reopen(SWaveOut &s)
     s.lost = false;
     s.written = 0;
     s.leadAt = 0;
-    feed(s);
+    if (s.started)
+        feed(s);
 }
 
 DWORD WINAPI feedThread(LPVOID data)
@@ -170,7 +174,7 @@ DWORD WINAPI feedThread(LPVOID data)
         const bool quit = s.quit;
         if (!quit && s.lost)
             reopen(s);
-        else if (!quit)
+        else if (!quit && s.started)
             feed(s);
         LeaveCriticalSection(&s.lock);
         if (quit)
@@ -209,6 +213,7 @@ void CWaveOutput::start()
     // The first buffers are queued before the track's start returns.
     EnterCriticalSection(&out_->lock);
     drop(*out_);
+    out_->started = true;
     if (!out_->lost)
         feed(*out_);
     LeaveCriticalSection(&out_->lock);
