@@ -15,7 +15,8 @@
 #            track's, from its start to its end
 #   pulse    through a PulseAudio of the test's own, screen and sound recorded
 #            on one clock until the 15th flash: the silent gaps once the
-#            track started, and each flash against its hit as on Linux
+#            track started, and each flash against its hit as on Linux (shown,
+#            not judged, where other work on the cores broke Wine's sound up)
 #   pulseloaded  the same with two busy workers for 20 s mid-run, the sync
 #            shown, not judged
 # The pulse cases take --goal (figures reported instead of failing on plain
@@ -52,6 +53,7 @@ fi
 . "$here/wine-session.sh"
 prefix="$windows/wine"
 load_pid=""
+run_load=0
 cleanup_more() {
   [ -n "$load_pid" ] && end_process "$load_pid" TERM
   wine_session_end
@@ -175,6 +177,7 @@ pulse_run() {
     load_pid=""
   fi
   until_demo_time "$run_for"
+  read -r run_load _ </proc/loadavg
   escape_ends_demo
   stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
   recorder=""
@@ -191,20 +194,32 @@ pulse_judge() {
   local limits=(--fail-share 0.33 --fail-longest 10000)
   [ -n "$goal" ] && limits=()
   local broken=""
-  /usr/bin/python3 "$here/gaps.py" "$work/recording.nut" "${limits[@]}" ${json:+--json "$json.gaps.json"} ||
+  /usr/bin/python3 "$here/gaps.py" "$work/recording.nut" "${limits[@]}" --json "$work/gaps.json" ||
     broken="the sound broke up"
+  [ -z "$json" ] || cp "$work/gaps.json" "$json.gaps.json"
   # Each flash against its hit as on Linux, failing on plainly broken sync:
   # the median flash past the viewer's window (125 ms late, as the Linux cases
   # judge each flash), or a flash as the Linux cases judge it. waveOut's
   # position under Wine is what Wine took, not what is heard, so the sound
-  # comes 90-110 ms after the picture there (bench_sync's goal: 30 ms). Gaps take hits out of the recording (3 of 15 placed with a tenth
-  # of the track silent): one flash suffices.
+  # comes 90-110 ms after the picture there (bench_sync's goal: 30 ms). Gaps
+  # take hits out of the recording (3 of 15 placed with a tenth of the track
+  # silent): one flash suffices.
   # Under load Wine's stalls cut the sound into pieces each played late by
   # its own stall (a fifth of the track silent; no second of it matched the
   # track, or one flash in 15): the figures are shown, the gaps judged.
   limits=(--fail-broken --median-limit 125 --early-limit 90)
   [ -n "$goal" ] && limits=()
-  if [ "$1" = loaded ] && [ -z "$goal" ]; then
+  # The same holds for the idle case when other work kept the cores busy
+  # (load over 1.5 per core) and Wine's stalls took over 2 % of the track
+  # (idle runs have none): the hits are then placed by the stalls, not by us.
+  local stalled=""
+  if awk -v l="$run_load" -v n="$(nproc)" 'BEGIN {exit !(l > 1.5 * n)}' &&
+    ! /usr/bin/python3 -c 'import json, sys; f = json.load(open(sys.argv[1]))
+sys.exit(f["silent_ms"] > 0.02 * f["track_s"] * 1000)' "$work/gaps.json"; then
+    stalled=1
+    echo "(load $run_load: Wine broke the sound up, so its sync is shown, not judged)"
+  fi
+  if { [ "$1" = loaded ] || [ -n "$stalled" ]; } && [ -z "$goal" ]; then
     /usr/bin/python3 "$here/../sync/analyse.py" "$work/recording.nut" "$build/data" --label "wine$case_name" \
       --goal-median 30 || echo "(the sync under load is shown, not judged)"
   else
