@@ -37,6 +37,7 @@ struct SVertex {
 struct SState {
     bool ready = false;
     bool drawing = true;  // false: the host does not want this frame
+    bool texturesOff = false;
     SShaderProgram program;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
@@ -115,7 +116,7 @@ void setUniforms(SState &s)
     // keep the given coordinates.
     emscripten_glUniform1i(p.sphereMap,
                            s.genS && s.genT && s.genModeS == GL_SPHERE_MAP && s.genModeT == GL_SPHERE_MAP);
-    const bool textured = s.texturing && s.texturesWithImage.count(s.boundTexture) > 0;
+    const bool textured = s.texturing && !s.texturesOff && s.texturesWithImage.count(s.boundTexture) > 0;
     emscripten_glUniform1i(p.texturing, textured);
     emscripten_glUniform1i(p.replace, s.textureEnv == GL_REPLACE);
     emscripten_glUniform1i(p.fog, s.fog);
@@ -310,6 +311,12 @@ void glLayerSetDrawing(bool drawing)
 {
     flush();
     gl().drawing = drawing;
+}
+
+void glLayerSetTexturesOff(bool off)
+{
+    flush();
+    gl().texturesOff = off;
 }
 
 void glLayerFinishFrame()

@@ -10,6 +10,9 @@ bool glLayerStart();
 // A frame the host does not want: its draws, clears and copies are skipped,
 // its state changes kept (every frame of the demo starts with a full clear).
 void glLayerSetDrawing(bool drawing);
+// Textures off: every draw untextured, whatever the demo asks (the browser
+// tests' control that a picture without its textures is told apart).
+void glLayerSetTexturesOff(bool off);
 // Draws what is still gathered, before the frame is shown or read.
 void glLayerFinishFrame();
 void glLayerClientState(GLenum array, bool on);

@@ -56,6 +56,8 @@ EM_JS(void, webKeepFrame, (double frame, const unsigned char *rgba, int width, i
 // Resolves on the browser's next animation frame, or at once (a turn of the
 // event loop) for a frame that was not drawn.
 EM_JS(void, webNextFrame, (bool drawn), {
+    if (drawn)
+        Module.framesShown = (Module.framesShown || 0) + 1;
     Asyncify.handleSleep(function(wakeUp) {
         if (drawn)
             requestAnimationFrame(function() { wakeUp(); });
@@ -88,6 +90,10 @@ void layerReadParameters()
         std::sort(web.keptFrames.begin(), web.keptFrames.end());
         if (!web.virtualClock)
             web.keptFrames.clear();
+    }
+    if (char *textures = webParameter("textures")) {
+        glLayerSetTexturesOff(std::string(textures) == "off");
+        std::free(textures);
     }
     glLayerSetDrawing(wanted(web, 0));
 }

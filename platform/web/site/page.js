@@ -2,7 +2,8 @@
 // the start click (sound and full screen need one), the demo's message boxes
 // and its end. URL parameters: clock=virtual (one frame period per frame),
 // fps=RATE, at=T1,T2 (only the frames nearest these demo times drawn, kept
-// for whoever drives the page) and without=PATH (a data file left out).
+// for whoever drives the page), without=PATH (a data file left out) and
+// textures=off (the tests' control).
 'use strict';
 
 var parameters = new URLSearchParams(location.search);
