@@ -33,6 +33,8 @@ async function withPage(site, seconds, body, options = {}) {
     });
     const page = await browser.newPage();
     await page.setViewport({width: 1000, height: 600});
+    if (options.prepare)
+      await options.prepare(page);
     page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
     page.on('console', (message) => {
       if (process.env.FJOLBAR_WEB_VERBOSE)

@@ -10,6 +10,9 @@
 //   drive.js escape SITE                 Escape ends the demo, with status 0
 //   drive.js missing SITE PATH           the demo without PATH: its message
 //                                       box, then the demo goes on to its end
+//   drive.js nowebgl SITE                a browser without WebGL: one sentence
+//   drive.js nosound SITE                a browser without Web Audio: the demo
+//                                       plays to its end, silent
 // Raw files: RGBA bottom row first, 800 x 600; sound 16-bit stereo interleaved.
 'use strict';
 const fs = require('fs');
@@ -171,6 +174,38 @@ async function missing(site, left) {
   });
 }
 
+async function noWebGL(site) {
+  await withPage(site, 60, async (page, url) => {
+    await page.goto(url);
+    await page.waitForFunction(() => document.body.dataset.state === 'nowebgl', {timeout: 30000})
+        .catch(() => fail('the page did not notice that WebGL is missing'));
+    const said = await page.evaluate(() => document.getElementById('status').textContent);
+    console.log(`page: ${said}`);
+    if (!/WebGL/.test(said))
+      fail(`the page says: ${said}`);
+  }, {args: ['--disable-webgl', '--disable-3d-apis']});
+}
+
+async function noSound(site) {
+  const hideAudio = (page) => page.evaluateOnNewDocument(() => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  await withPage(site, 300, async (page, url) => {
+    await startDemo(page, url, 'clock=virtual&at=30,149');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended' || !!document.body.dataset.box,
+                               {timeout: 240000, polling: 200});
+    const state = await page.evaluate(() => [document.body.dataset.exitCode, document.body.dataset.box,
+                                             Object.keys(Module.keptFrames).length, typeof AudioContext]);
+    if (state[3] !== 'undefined')
+      fail('the browser still has Web Audio');
+    if (state[1])
+      fail(`a message box: ${state[1]}`);
+    if (state[0] !== '0' || state[2] !== 2)
+      fail(`the demo ended with status ${state[0]} after ${state[2]} of 2 frames`);
+  }, {prepare: hideAudio});
+}
+
 async function main() {
   const [mode, site, ...rest] = process.argv.slice(2);
   if (mode === 'frames' && rest.length === 3)
@@ -181,7 +216,12 @@ async function main() {
     return escape(site);
   if (mode === 'missing' && rest.length === 1)
     return missing(site, rest[0]);
-  console.error('usage: drive.js frames SITE OUT QUERY TIMES | whole SITE OUT | escape SITE | missing SITE PATH');
+  if (mode === 'nowebgl' && rest.length === 0)
+    return noWebGL(site);
+  if (mode === 'nosound' && rest.length === 0)
+    return noSound(site);
+  console.error('usage: drive.js frames SITE OUT QUERY TIMES | whole SITE OUT | escape SITE | missing SITE PATH |' +
+                ' nowebgl SITE | nosound SITE');
   process.exit(2);
 }
 

@@ -12,6 +12,8 @@
 #   escape   Escape ends the demo with status 0 and the end screen
 #   missing  a missing texture: the demo's message box names it, and after OK
 #            the demo goes on to its end
+#   nowebgl  a browser without WebGL: the page says so
+#   nosound  a browser without Web Audio: the demo plays silent to its end
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
 site="${FJOLBAR_WEB_BUILD:-$source_dir/build-web}/site"
@@ -111,6 +113,14 @@ escape)
   ;;
 missing)
   drive missing "$site" data/textures/tunnel.jpg
+  [ "$status" = 0 ] || fail "$(tail -n 3 "$work/err")"
+  ;;
+nowebgl)
+  drive nowebgl "$site"
+  [ "$status" = 0 ] || fail "$(tail -n 3 "$work/err")"
+  ;;
+nosound)
+  drive nosound "$site"
   [ "$status" = 0 ] || fail "$(tail -n 3 "$work/err")"
   ;;
 *)
