@@ -30,7 +30,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent *event, void *)
     if (!web.window.handle || web.window.destroyed)
         return EM_FALSE;
     layerPost(web.window.handle, WM_KEYDOWN, virtualKeyOf(*event), 0);
-    return EM_TRUE;
+    return EM_FALSE;  // the browser's own keys (reload, full screen) keep working
 }
 
 // Leaving full screen (the browser's own Escape, or the user) ends the demo,

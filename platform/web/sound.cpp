@@ -18,7 +18,9 @@ const int64_t kCounterFrequency = 1000000000;
 class CWebAudioOutput : public CSoundOutput {
 public:
     bool open(int rate);
-    void start() override {}  // what the node holds is silence, and counted as ahead
+    // What the node holds is silence, counted as ahead; the page is told
+    // when the track starts (the demo's clock starts with it).
+    void start() override;
     void close() override;
     ~CWebAudioOutput() override { close(); }
 
@@ -104,6 +106,13 @@ EM_JS(void, webDecodeTrack, (const char *path, int rate, int **samples, int *fra
 extern "C" EMSCRIPTEN_KEEPALIVE void soundFillFromPage(int16_t *out, int frames, double aheadFrames)
 {
     soundFill(out, frames, aheadFrames);
+}
+
+EM_JS(void, webAudioTrackStarted, (), { Module.trackStarted = performance.now(); });
+
+void CWebAudioOutput::start()
+{
+    webAudioTrackStarted();
 }
 
 bool CWebAudioOutput::open(int rate)

@@ -79,9 +79,12 @@ async function whole(site, out) {
         }
         window.recorded.push(block);
       };
+      // Frames shown by the second of the demo's clock, which starts with the track.
       window.shown = [];
-      const start = performance.now();
-      window.sampler = setInterval(() => window.shown.push([(performance.now() - start) / 1000, Module.framesShown]), 1000);
+      window.sampler = setInterval(() => {
+        if (Module.trackStarted)
+          window.shown.push([(performance.now() - Module.trackStarted) / 1000, Module.framesShown]);
+      }, 1000);
     });
     await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 360000, polling: 1000});
     const result = await page.evaluate(() => {
