@@ -29,9 +29,9 @@ bounds=$(awk '{ printf "%s ", $3; end = $4 } END { print end }' <<<"$scenes")
 Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+display=":$(head -n 1 "$work/display")"
 mkdir "$work/hud"
-(cd "$build" && GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_DUMP_DIR="$work/hud" \
+(cd "$build" && DISPLAY="$display" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_DUMP_DIR="$work/hud" \
    timeout -k 5 300 ./fjolbar 2>/dev/null) | while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done >"$work/linux"
 [ -s "$work/hud/fps" ] || { echo "no frame rates from Mesa's HUD"; exit 1; }
 read -r made start < <(awk '/ Loading / {if (!n++) m = $1; if (n == 12) s = $1} END {print m, s}' "$work/linux")

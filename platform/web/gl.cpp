@@ -95,6 +95,13 @@ SState &gl()
     return *state;
 }
 
+// Whether WebGL is there to call: before the context is made current (or
+// without one) GL's calls do nothing, as GL's do without a context.
+bool live()
+{
+    return gl().ready;
+}
+
 SMatrix &current()
 {
     SState &s = gl();
@@ -271,6 +278,8 @@ void setCapability(GLenum cap, bool on)
     case GL_DEPTH_TEST:
     case GL_BLEND:
     case GL_CULL_FACE:
+        if (!live())
+            break;
         if (on)
             emscripten_glEnable(cap);
         else
@@ -327,7 +336,8 @@ void glLayerFinishFrame()
 void glLayerReadFrame(int width, int height, unsigned char *rgba)
 {
     flush();
-    emscripten_glPixelStorei(0x0D05 /* GL_PACK_ALIGNMENT */, 1);
+    if (live())
+        emscripten_glPixelStorei(0x0D05 /* GL_PACK_ALIGNMENT */, 1);
     emscripten_glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
@@ -355,44 +365,50 @@ void glShadeModel(GLenum)
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
 {
     flush();
-    emscripten_glClearColor(r, g, b, a);
+    if (live())
+        emscripten_glClearColor(r, g, b, a);
 }
 
 void glClearDepth(GLclampd depth)
 {
     flush();
-    emscripten_glClearDepthf(static_cast<float>(depth));
+    if (live())
+        emscripten_glClearDepthf(static_cast<float>(depth));
 }
 
 void glClear(GLbitfield mask)
 {
     flush();
-    if (gl().drawing)
+    if (live() && gl().drawing)
         emscripten_glClear(mask);
 }
 
 void glDepthFunc(GLenum func)
 {
     flush();
-    emscripten_glDepthFunc(func);
+    if (live())
+        emscripten_glDepthFunc(func);
 }
 
 void glBlendFunc(GLenum source, GLenum destination)
 {
     flush();
-    emscripten_glBlendFunc(source, destination);
+    if (live())
+        emscripten_glBlendFunc(source, destination);
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     flush();
-    emscripten_glViewport(x, y, width, height);
+    if (live())
+        emscripten_glViewport(x, y, width, height);
 }
 
 void glGetIntegerv(GLenum name, GLint *values)
 {
     flush();
-    emscripten_glGetIntegerv(name, values);
+    if (live())
+        emscripten_glGetIntegerv(name, values);
 }
 
 void glMatrixMode(GLenum mode)
@@ -636,20 +652,25 @@ void glFogfv(GLenum name, const GLfloat *values)
 void glGenTextures(GLsizei count, GLuint *names)
 {
     flush();
-    emscripten_glGenTextures(count, names);
+    if (live())
+        emscripten_glGenTextures(count, names);
+    else
+        std::fill(names, names + std::max(count, 0), 0u);
 }
 
 void glBindTexture(GLenum target, GLuint name)
 {
     flush();
     gl().boundTexture = name;
-    emscripten_glBindTexture(target, name);
+    if (live())
+        emscripten_glBindTexture(target, name);
 }
 
 void glTexParameteri(GLenum target, GLenum name, GLint value)
 {
     flush();
-    emscripten_glTexParameteri(target, name, value);
+    if (live())
+        emscripten_glTexParameteri(target, name, value);
 }
 
 void glTexEnvi(GLenum, GLenum name, GLint value)
@@ -682,6 +703,8 @@ void glTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei heig
                   GLenum format, GLenum type, const GLvoid *pixels)
 {
     flush();
+    if (!live())
+        return;
     emscripten_glTexImage2D(target, level, static_cast<GLint>(format), width, height, border, format, type,
                             pixels);
     gl().texturesWithImage.insert(gl().boundTexture);
@@ -691,6 +714,8 @@ void glCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x
                       GLsizei height, GLint border)
 {
     flush();
+    if (!live())
+        return;
     if (gl().drawing)
         emscripten_glCopyTexImage2D(target, level, internalFormat, x, y, width, height, border);
     gl().texturesWithImage.insert(gl().boundTexture);
