@@ -1,9 +1,10 @@
-# libjpeg-turbo 3.2.0 for the Windows build, built from source for the target
-# as a static library with the version-62 interface. The source is, in this
-# order: FJOLBAR_LIBJPEG_TURBO_SOURCE (a tarball or a folder, also taken from
-# the environment), ../shared/deps beside the checkout (its hash checked), the
-# upstream repository at the pinned commit when it can be reached. With none,
-# FJOLBAR_WINDOWS_SKIPPED says why, and nothing is built.
+# libjpeg-turbo 3.2.0 for the Windows and web builds, built from source for the
+# target as a static library with the version-62 interface. The source is, in
+# this order: FJOLBAR_LIBJPEG_TURBO_SOURCE (a tarball or a folder, also taken
+# from the environment), ../shared/deps beside the checkout (its hash checked),
+# the upstream repository at the pinned commit when it can be reached. With
+# none, FJOLBAR_LIBJPEG_MISSING says why, and nothing is built.
+# FJOLBAR_LIBJPEG_ARGS adds the target's own configure options.
 include(ExternalProject)
 
 set(libjpeg_upstream https://github.com/libjpeg-turbo/libjpeg-turbo)
@@ -45,7 +46,7 @@ else()
     set(libjpeg_source GIT_REPOSITORY ${libjpeg_upstream} GIT_TAG ${libjpeg_commit} GIT_SHALLOW OFF)
     message(STATUS "libjpeg-turbo: ${libjpeg_upstream} at ${libjpeg_commit}")
   else()
-    set(FJOLBAR_WINDOWS_SKIPPED
+    set(FJOLBAR_LIBJPEG_MISSING
         "no libjpeg-turbo 3.2.0 source: set FJOLBAR_LIBJPEG_TURBO_SOURCE, or put it in ../shared/deps, or give the build network")
     return()
   endif()
@@ -65,6 +66,7 @@ ExternalProject_Add(libjpeg_turbo
     -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 -DWITH_TOOLS=0 -DWITH_TESTS=0
     # No NASM needed; the C paths decode to the same bytes.
     -DWITH_SIMD=0
+    ${FJOLBAR_LIBJPEG_ARGS}
   BUILD_BYPRODUCTS ${libjpeg_library}
   LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON
   DOWNLOAD_EXTRACT_TIMESTAMP ON)

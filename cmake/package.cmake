@@ -1,6 +1,7 @@
 # The release archive of this build (`cpack` in its build folder):
 # fjolbar-<version>-win64.zip from the Windows build,
-# fjolbar-<version>-linux-x86_64.tar.gz from the Linux one. Each holds one
+# fjolbar-<version>-linux-x86_64.tar.gz from the Linux one,
+# fjolbar-<version>-web.zip from the browser's (cmake/package-web.cmake). Each holds one
 # folder of that name: the program, data/, README.txt (cmake/release.txt.in),
 # LICENSE.txt and, for Windows, LICENSES/ with the notices of what
 # fjolbar.exe links statically. The release test (tests/release) checks the

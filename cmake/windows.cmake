@@ -4,6 +4,7 @@
 # program, its tests under Wine and its release archive.
 enable_language(RC)
 include(${CMAKE_SOURCE_DIR}/cmake/libjpeg-turbo.cmake)
+set(FJOLBAR_WINDOWS_SKIPPED "${FJOLBAR_LIBJPEG_MISSING}")
 if(FJOLBAR_WINDOWS_SKIPPED)
   message(STATUS "fjolbar: Windows build skipped: ${FJOLBAR_WINDOWS_SKIPPED}")
   file(WRITE ${CMAKE_BINARY_DIR}/SKIPPED "${FJOLBAR_WINDOWS_SKIPPED}\n")

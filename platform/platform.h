@@ -1,6 +1,6 @@
 // The one header the demo code includes for its platform: the real Win32 and
-// GL headers on Windows, our own Win32 subset everywhere else; our FSOUND_
-// subset on both.
+// GL headers on Windows, our own Win32 subset everywhere else (in the browser
+// with our own GL 1.1 over WebGL); our FSOUND_ subset on all.
 #pragma once
 
 #ifdef _WIN32
@@ -16,6 +16,10 @@
 // and its frames timed for the sound.
 #define QueryPerformanceCounter(count) layerQueryPerformanceCounter(count)
 #define SwapBuffers(dc) layerSwapBuffers(dc)
+#elif defined(__EMSCRIPTEN__)
+#include "platform/fsound.h"
+#include "platform/linux/win32.h"
+#include "platform/web/gl.h"
 #else
 #include "platform/fsound.h"
 #include "platform/linux/win32.h"

@@ -9,6 +9,9 @@
 #   windows  the zip: the same, the notices of what fjolbar.exe links
 #            statically, CRLF text; it imports only system DLLs, and the
 #            Windows its README names is the oldest that has every import
+#   web      the web zip (FJOLBAR_WEB_BUILD: the browser build): the site as
+#            the build made it, README.txt, LICENSE.txt and the notices of
+#            what the program links in; its data set is this build's
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 
@@ -190,6 +193,21 @@ windows)
   shipped_notices
   oldest_windows
   readme_says 'Windows [A-Za-z0-9.]+ or later' "Windows $name or later"
+  ;;
+web)
+  web="${FJOLBAR_WEB_BUILD:?}"
+  [ -f "$web/CPackConfig.cmake" ] || { echo "skipped: no web build in $web"; exit 77; }
+  pack "$web"
+  has_files README.txt LICENSE.txt LICENSES/emscripten.txt LICENSES/libjpeg-turbo-LICENSE.md \
+    LICENSES/libjpeg-turbo-README.ijg
+  for f in index.html page.js page.css scenes.png fjolbar.js fjolbar.wasm fjolbar.data; do
+    cmp -s "$folder/$f" "$web/site/$f" || fail "the archive's $f is not the build's"
+  done
+  # Every file of the data set, in the package the page loads.
+  while read -r kind global path rest; do
+    [ "$path" = "-" ] && continue
+    grep -qF "\"/$path\"" "$folder/fjolbar.js" || fail "the page's data set has no $path"
+  done < <("$build/tests/fjolbar_list_data_files")
   ;;
 *)
   fail "unknown case $case_name"

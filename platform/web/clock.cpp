@@ -1,0 +1,59 @@
+// The performance counter: performance.now() in nanoseconds from the page's
+// start, or the virtual clock that moves one frame per presented frame.
+#include <emscripten.h>
+
+#include "platform/web/layer.h"
+
+namespace {
+const int64_t kNanosecondsPerSecond = 1000000000;
+
+// n * den / num seconds in nanoseconds, rounded half up, from the frame count
+// alone so that rounding never piles up.
+int64_t frameStart(int64_t n, const SFrameRate &rate)
+{
+    if (rate.num <= 0 || rate.den <= 0)
+        return 0;
+    const __int128 scaled = static_cast<__int128>(n) * rate.den * kNanosecondsPerSecond;
+    return static_cast<int64_t>((scaled + rate.num / 2) / rate.num);
+}
+}  // namespace
+
+EM_JS(double, webNowMilliseconds, (), { return performance.now(); });
+
+int64_t layerRealCounter()
+{
+    return static_cast<int64_t>(webNowMilliseconds() * 1e6);
+}
+
+int64_t layerCounter()
+{
+    SWebLayer &web = layer();
+    if (web.virtualClock)
+        return frameStart(web.presentedFrames, web.frameRate);
+    return layerRealCounter();
+}
+
+CFrameLatency &layerFrameLatency()
+{
+    // Never destroyed: the demo's static destructors may still draw.
+    static CFrameLatency *latency = new CFrameLatency(kNanosecondsPerSecond);
+    return *latency;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency)
+{
+    if (!frequency)
+        return FALSE;
+    frequency->QuadPart = kNanosecondsPerSecond;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
+{
+    if (!count)
+        return FALSE;
+    count->QuadPart = layerCounter();
+    if (!layer().virtualClock)
+        layerFrameLatency().read(count->QuadPart);
+    return TRUE;
+}
