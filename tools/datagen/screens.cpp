@@ -164,9 +164,10 @@ CRaster jente(CFont &book)
         for (int x = 0; x < W; ++x) {
             const float fy = float(y) / H;
             SColor c = mix({0.10f, 0.05f, 0.25f, 1}, {0.95f, 0.45f, 0.25f, 1}, std::pow(fy, 1.3f));
-            const float sx = x - 300.0f, sy = y - 520.0f;
+            // Low, setting: the greetings' names pass above it, never over it.
+            const float sx = x - 320.0f, sy = y - 690.0f;
             const float sun = std::sqrt(sx * sx + sy * sy);
-            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((130 - sun) / 4.0f));
+            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((105 - sun) / 4.0f));
             c = mix(c, {1.0f, 0.7f, 0.4f, 1}, 0.5f * std::exp(-sun / 180.0f));
             r.at(x, y) = c;
         }
