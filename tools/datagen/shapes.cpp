@@ -198,12 +198,18 @@ void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
     const EBlankColour colour = cubeColour(unit(centre));
     float u, v;
     blankUv(blankColourRadius(colour), u, v);
-    // The front shows its panel, corner to corner.
+    // The faces the corridor shows (front, inner, top and bottom) show their
+    // panel, corner to corner; the rest keep one colour.
     const float panelCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const bool paneled =
+        corners.size() == 4 && colour != EBlankColour::CubeSide && colour != EBlankColour::CubeBevel;
+    const EBlankPanel panel = colour == EBlankColour::CubeFront   ? EBlankPanel::Front
+                              : colour == EBlankColour::CubeInner ? EBlankPanel::Inner
+                                                                  : EBlankPanel::Top;
     std::vector<int> indices;
     for (size_t k = 0; k < corners.size(); ++k) {
-        if (colour == EBlankColour::CubeFront && corners.size() == 4)
-            blankPanelUv(panelCorners[k][0], panelCorners[k][1], u, v);
+        if (paneled)
+            blankPanelUv(panel, panelCorners[k][0], panelCorners[k][1], u, v);
         indices.push_back(mesh.addVertex(corners[k].x, corners[k].y, corners[k].z, u, v));
     }
     for (size_t i = 1; i + 1 < indices.size(); ++i) {
