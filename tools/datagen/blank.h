@@ -57,3 +57,19 @@ inline void blankPanelUv(EBlankPanel panel, float a, float b, float &u, float &v
     u = 1.0f - (x0 + 0.5f + span * a) / kBlankSize;
     v = (y0 + 0.5f + span * b) / kBlankSize;
 }
+
+// The finale sphere's lattice cell: a right triangle in the palette's corner,
+// beside its diagonal, that the sphere's cells map onto corner to corner, so
+// their edges light up as a lattice. Texels, from the picture's top left: the
+// right angle and the ends of the two legs.
+const float kBlankCellCorner[2] = {2.5f, 449.5f};
+const float kBlankCellLeg = 44.0f;
+
+// File texture coordinates of the point of the cell with weights wb and wc
+// of the corners at the ends of its legs (down and right in the picture).
+inline void blankCellUv(float wb, float wc, float &u, float &v)
+{
+    const float x = kBlankCellCorner[0] + kBlankCellLeg * wc, y = kBlankCellCorner[1] + kBlankCellLeg * wb;
+    u = 1.0f - x / kBlankSize;
+    v = y / kBlankSize;
+}

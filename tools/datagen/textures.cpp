@@ -116,6 +116,22 @@ SColor cubeTop(float a, float b)
     return mix(c, {0.0f, 0.85f, 1.0f, 1}, ramp(d, 0.9f, 0.96f));
 }
 
+// The finale sphere's lattice, `edge` texels (of the cell's 44) in from the
+// nearest edge of its cell: a white-hot line in a gold and red halo, the
+// cell's middle a dim ember, so the sphere reads as a burning cage.
+SColor latticeAt(float edge)
+{
+    const SColor core = {1.0f, 0.9f, 0.7f, 1}, gold = {1.0f, 0.55f, 0.08f, 1}, red = {0.6f, 0.06f, 0.02f, 1},
+                 ember = {0.07f, 0.0f, 0.02f, 1};
+    if (edge < 1.0f)
+        return core;
+    if (edge < 2.5f)
+        return mix(core, gold, (edge - 1.0f) / 1.5f);
+    if (edge < 4.5f)
+        return mix(gold, red, (edge - 2.5f) / 2.0f);
+    return mix(red, ember, clamp01((edge - 4.5f) / 3.0f));
+}
+
 // Laid out as blank.h describes: the glow in the disk, the cubes' colours in
 // bands around it, their panels in three corners.
 CRaster blank()
@@ -150,6 +166,17 @@ CRaster blank()
             for (int x = 0; x < kBlankPanelTexels; ++x)
                 r.at(x0 + x, y0 + y) = panels[p](x / span, y / span);
     }
+    // The lattice cell, with its edges' colour carried a few texels past
+    // them, so the filter at an edge reads the edge.
+    const int cx0 = static_cast<int>(kBlankCellCorner[0]), cy0 = static_cast<int>(kBlankCellCorner[1]);
+    for (int y = cy0 - 3; y < cy0 + static_cast<int>(kBlankCellLeg) + 3; ++y)
+        for (int x = cx0 - 3; x < cx0 + static_cast<int>(kBlankCellLeg) + 3; ++x) {
+            const float wc = (x + 0.5f - kBlankCellCorner[0]) / kBlankCellLeg,
+                        wb = (y + 0.5f - kBlankCellCorner[1]) / kBlankCellLeg;
+            const float edge = kBlankCellLeg * std::min({1.0f - wb - wc, wb, wc});
+            if (edge > -3.0f)
+                r.at(x, y) = latticeAt(std::max(0.0f, edge));
+        }
     return r;
 }
 
