@@ -189,8 +189,8 @@ CRaster blank()
 // ends) is softer, since the swing sweeps it over the screen every frame and
 // a hard edge there strobes. The spheres' background reads this picture too,
 // through sphere mapping, which only reaches the middle (rho under about
-// 0.49): there the panels are near black and only the seams shine, so the
-// chrome ball owns the frame; strip, lamps and stencils keep to the edges.
+// 0.49): there the panels are stained in smooth deep neon, darker than the
+// chrome ball, and the seams shine; strip, lamps and stencils keep to the edges.
 CRaster tunnel()
 {
     const int n = 256;
@@ -228,6 +228,14 @@ CRaster tunnel()
         const float fu = u * 6 - pu;
         SColor c = scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(kPiF * fu)),
                           shade * (0.85f + 0.3f * grain) * (1.0f - 0.45f * middle));
+        // Where the sphere map reads, the panels are stained in deep neon
+        // that turns from magenta through violet to teal around the middle,
+        // so the spheres' background is a colour and not a dark.
+        const float turn = std::atan2(v - 0.5f, u - 0.5f);
+        const SColor stain =
+            mix(mix({0.55f, 0.02f, 0.4f, 1}, {0.2f, 0.04f, 0.6f, 1}, 0.5f + 0.5f * std::sin(turn)),
+                {0.0f, 0.4f, 0.45f, 1}, clamp01(0.5f + 0.8f * std::cos(2.0f * turn)) * 0.6f);
+        c = mix(c, scaled(stain, 0.8f * shade), 0.6f * middle);
         // Seams along the tube: a dark groove with a thin light beside it.
         const float seam = toNearest(u, 6) * n;
         c = mix(c, deep, clamp01(2.0f - seam));
