@@ -202,8 +202,15 @@ public:
         }
         if (td > kBarrelsStart && td < kGreetingsStart) {
             const float L = g_barrelClock - g_frameDelta;
-            if (L >= 2.0f && L <= 8.0f)
+            if (L >= 2.0f && L <= 8.0f) {
+                const float before = barrelFog.time;
                 keepLeastFlashed(barrelFog, rgba, t);
+                if (barrelFog.time != before) {
+                    barrelFogL = L;
+                    glGetFloatv(GL_FOG_COLOR, fogColour);
+                    readTunnelOverlay();
+                }
+            }
             for (const SShownCube &cube : kShownCubes) {
                 if (std::fabs(L - cube.L) > 0.01f)
                     continue;
@@ -322,6 +329,21 @@ public:
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     }
 
+    void readTunnelOverlay()
+    {
+        if (!tunnelOverlay.empty())
+            return;
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, g_texTunnelOverlay);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tunnelOverlaySize[0]);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &tunnelOverlaySize[1]);
+        tunnelOverlay.resize(static_cast<size_t>(tunnelOverlaySize[0]) * tunnelOverlaySize[1] * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, tunnelOverlay.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+
     int swaps = 0;
     int framesPastEnd = 0;
     int flashFrames = 0;
@@ -330,6 +352,10 @@ public:
     SKeptFrame firstIntro;
     std::vector<SKeptFrame> creditStages = std::vector<SKeptFrame>(kIntroStages.size());
     SKeptFrame barrelFog;
+    float barrelFogL = 0.0f;
+    GLfloat fogColour[4] = {0, 0, 0, 0};
+    std::vector<unsigned char> tunnelOverlay;  // RGB, its first row at the top of the screen
+    GLint tunnelOverlaySize[2] = {0, 0};
     SKeptFrame cubeFrame;  // at one of kShownCubes
     const SShownCube *shownCube = nullptr;
     SKeptFrame barrelEnd;
@@ -419,15 +445,35 @@ TEST_F(Timeline, IntroFadesInThenShowsEachCredit)
             << "credit " << credit + 1 << " at the end of the intro";
 }
 
-TEST_F(Timeline, CorridorIsGreenFogThenWhite)
+// The corridor is its fog under the translucent overlay: wherever no cube
+// stands near enough to show through the fog, the picture is the fog colour
+// with the overlay laid over it at the scene's alpha (and the flash's veil
+// over both). Then it whites out.
+TEST_F(Timeline, CorridorIsFogUnderItsOverlayThenWhite)
 {
     const SKeptFrame &fog = g_run.barrelFog;
     ASSERT_TRUE(fog.kept);
-    const double r = meanChannel(fog, kFull, 0);
-    const double g = meanChannel(fog, kFull, 1);
-    const double b = meanChannel(fog, kFull, 2);
-    EXPECT_GT(g, r + 10.0) << "at " << fog.time;
-    EXPECT_GT(g, b + 10.0) << "at " << fog.time;
+    const int tw = g_run.tunnelOverlaySize[0], th = g_run.tunnelOverlaySize[1];
+    ASSERT_GT(tw * th, 0);
+    const float alpha = barrelOverlayAlpha(g_run.barrelFogL);
+    long matching = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const int u = (2 * x + 1) * tw / (2 * kFrameWidth),
+                      v = th - 1 - (2 * y + 1) * th / (2 * kFrameHeight);
+            const unsigned char *texel = &g_run.tunnelOverlay[(static_cast<size_t>(v) * tw + u) * 3];
+            const unsigned char *pixel = &fog.rgba[(static_cast<size_t>(y) * kFrameWidth + x) * 4];
+            bool same = true;
+            for (int c = 0; c < 3; ++c) {
+                const float under = 255.0f * g_run.fogColour[c] * (1.0f - alpha) + texel[c] * alpha;
+                const float expected = under * (1.0f - fog.veil) + 255.0f * fog.veil;
+                same = same && std::fabs(pixel[c] - expected) <= 12.0f;
+            }
+            matching += same;
+        }
+    const double share = static_cast<double>(matching) / (kFrameWidth * kFrameHeight);
+    EXPECT_GT(share, 0.4) << "at " << fog.time << ", overlay alpha " << alpha;
+    std::printf("corridor: %.2f of the picture is fog under the overlay at alpha %.2f\n", share, alpha);
 
     const SKeptFrame &end = g_run.barrelEnd;
     ASSERT_TRUE(end.kept);

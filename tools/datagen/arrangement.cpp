@@ -64,6 +64,19 @@ void playDrums(SMix &m, const SBarPlan &p, const SBarClock &c)
         hat(m, c.at(s / 4.0), s % 4 == 2 ? 0.34f : 0.15f, 0.02f, s % 2 ? 0.35f : -0.2f);
     for (int b = 0; p.openHats && b < p.beats; ++b)
         hat(m, c.at(b + 0.5), 0.2f, 0.12f, -0.35f);
+    // The presence voices play off the beat and leave a hit's beat alone, so
+    // each hit still rises over the beats before it.
+    for (int s = 0; s < 4 * p.beats; ++s) {
+        if (s % 4 == 0 || onBeat(p.hitBeats, s / 4))
+            continue;
+        if (p.shaker)
+            shaker(m, c.at(s / 4.0), s % 4 == 2 ? 0.7f : 0.9f, s % 2 ? 0.3f : -0.3f);
+        if (p.ride && s % 4 == 2)
+            ride(m, c.at(s / 4.0), 0.4f, 0.25f);
+        // Three-three-two: the corridor's lurch.
+        if (p.clave && (s % 8 == 3 || s % 8 == 6))
+            clave(m, c.at(s / 4.0), 0.4f, -0.2f);
+    }
     playAccents(m, p, c);
 }
 
@@ -106,6 +119,9 @@ void playHarmony(SMix &m, const SBarPlan &p, const SBarClock &c)
     // The counter-melody: two plucked half notes, dry of the echo.
     for (int h = 0; p.counter && h < 2; ++h)
         pluck(m, c.at(2 * h), c.span(2 * h, 1.9), p.counter[h], 0.3f, -0.3f, 0.75f, 0.0f);
+    for (int s = 0; s < 4 * p.beats; ++s)
+        if (const int bell = sparkleNote(p, s))
+            sparkle(m, c.at(s / 4.0), bell, 0.16f, (s / 4) % 2 ? 0.4f : -0.4f);
     for (int b = 0; p.stabs && b < p.beats; ++b)
         for (int v = 1; v < 4; ++v)
             pluck(m, c.at(b + 0.5), c.span(b + 0.5, 0.3), p.chord[v] + 12, 0.12f, 0.0f, 0.9f, 0.2f);
@@ -121,9 +137,9 @@ void playLead(SMix &m, const SBarPlan &p, const SBarClock &c)
         while (e + length < 2 * p.beats && p.lead[e + length] == -1)
             ++length;
         const double seconds = c.span(e / 2.0, length / 2.0) - 0.03;
-        leadNote(m, c.at(e / 2.0), seconds, p.lead[e], gain);
+        leadNote(m, c.at(e / 2.0), seconds, p.lead[e], gain, p.leadBite);
         if (p.leadDoubled)
-            leadNote(m, c.at(e / 2.0), seconds, p.lead[e] + 12, gain * 0.4f);
+            leadNote(m, c.at(e / 2.0), seconds, p.lead[e] + 12, gain * 0.4f, p.leadBite);
     }
 }
 

@@ -80,6 +80,55 @@ void hat(SMix &m, double t, float gain, float length, float pan)
     }
 }
 
+void shaker(SMix &m, double t, float gain, float pan)
+{
+    const long s0 = m.sampleAt(t);
+    CNoise noise(uint32_t(s0) + 31);
+    CSvf hp, lp;
+    hp.set(3000.0f, 0.9f);
+    lp.set(6500.0f, 0.9f);
+    // A soft 4 ms attack: beads, not a click.
+    for (int i = 0; i < int(0.1f * kFs); ++i) {
+        const float x = float(i) / kFs;
+        hp.process(noise.next());
+        const float v = lp.process(hp.high) * std::min(1.0f, x / 0.004f) * std::exp(-x / 0.028f) * gain;
+        m.dry.add(s0 + i, v, pan);
+        m.reverb.add(s0 + i, v * 0.2f, -pan);
+    }
+}
+
+void ride(SMix &m, double t, float gain, float pan)
+{
+    const long s0 = m.sampleAt(t);
+    CNoise noise(uint32_t(s0) + 37);
+    CSvf hp;
+    hp.set(5000.0f, 0.7f);
+    const float partials[4] = {3150.0f, 3720.0f, 4410.0f, 5260.0f};
+    for (int i = 0; i < int(0.4f * kFs); ++i) {
+        const float x = float(i) / kFs;
+        float bell = 0;
+        for (float f : partials)
+            bell += std::sin(2 * float(kPi) * f * x + f);
+        hp.process(noise.next());
+        const float v = (bell * 0.2f * std::exp(-x / 0.06f) + hp.high * std::exp(-x / 0.01f)) * gain;
+        m.dry.add(s0 + i, v, pan);
+        m.reverb.add(s0 + i, v * 0.3f, -pan);
+    }
+}
+
+void clave(SMix &m, double t, float gain, float pan)
+{
+    const long s0 = m.sampleAt(t);
+    for (int i = 0; i < int(0.12f * kFs); ++i) {
+        const float x = float(i) / kFs;
+        const float v =
+            (std::sin(2 * float(kPi) * 2500.0f * x) + 0.4f * std::sin(2 * float(kPi) * 4100.0f * x)) *
+            std::exp(-x / 0.015f) * gain;
+        m.dry.add(s0 + i, v, pan);
+        m.reverb.add(s0 + i, v * 0.4f, -pan);
+    }
+}
+
 void crash(SMix &m, double t, float gain)
 {
     const long s0 = m.sampleAt(t);

@@ -10,6 +10,12 @@ void kick(SMix &m, double t, float gain, bool audible = true);
 void snare(SMix &m, double t, float gain, float pan = 0.05f);
 void clap(SMix &m, double t, float gain);
 void hat(SMix &m, double t, float gain, float length, float pan);
+// Short, bright and off the beat: the track's 3-6 kHz presence.
+void shaker(SMix &m, double t, float gain, float pan);
+// A ride's bell: metal ringing in the presence band, a dry tick over it.
+void ride(SMix &m, double t, float gain, float pan);
+// A wooden click around 2.5 kHz.
+void clave(SMix &m, double t, float gain, float pan);
 void crash(SMix &m, double t, float gain);
 void tom(SMix &m, double t, float gain, float pitch, float pan);
 // Band-passed noise sweeping up from `from`, cut off just before `to`, where

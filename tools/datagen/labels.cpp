@@ -103,7 +103,7 @@ int creditBottom(const char *path)
 // small above it, all on two rows of the screen: three along the top, two
 // along the bottom, each name's baseline on its row whatever the corner the
 // intro draws its picture at.
-const int kCreditNameSize = 36, kCreditRoleSize = 16;
+const int kCreditNameSize = 36, kCreditRoleSize = 22;
 const int kCreditTopBaseline = 520, kCreditBottomBaseline = 44;  // screen rows, y up
 
 SPicture credit(CFont &bold, CFont &book, const SCredit &c)
@@ -153,16 +153,12 @@ std::vector<SPicture> makeLabels()
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));
-    // Every name at one size on screen, the largest the narrowest frame
-    // allows: the frames are painted at their size on screen, so one size
-    // in them is one size there.
-    STwoLineSizes common = {1 << 16, 1 << 16};
+    // Every name as large as its own frame allows: the narrowest frame's
+    // size made the others small on a screen that has room for them.
     for (const SGreeting &g : greetings) {
         const STwoLineSizes fitted = fittedSizes(bold, book, g.frame, "greetings to", g.group);
-        common = {std::min(common.small, fitted.small), std::min(common.big, fitted.big)};
-    }
-    for (const SGreeting &g : greetings)
-        out.push_back({g.path, label(g.frame, twoLines(bold, book, g.frame, common, "greetings to", g.group),
+        out.push_back({g.path, label(g.frame, twoLines(bold, book, g.frame, fitted, "greetings to", g.group),
                                      g.color)});
+    }
     return out;
 }

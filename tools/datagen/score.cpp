@@ -97,6 +97,7 @@ void planSpheres(SBarPlan &p, int i)
     p.kickBeats = kEveryBeat;
     p.snare = p.hats = p.openHats = p.pad = p.bass = p.arp = true;
     p.bassStyle = EBassStyle::OffbeatEighths;
+    p.shaker = true;
     p.padBright = 0.6f;
     p.crashBeats |= i == 4 ? kDownbeat : 0;
     p.fillBeat = i == 7 ? 3 : -1;
@@ -106,7 +107,7 @@ void planTunnel(SBarPlan &p, int i)
 {
     const bool a = p.section == ESection::TunnelA, c = p.section == ESection::TunnelC;
     p.kickBeats = kEveryBeat;
-    p.snare = p.hats16 = p.pad = p.bass = true;
+    p.snare = p.hats16 = p.pad = p.bass = p.shaker = p.ride = true;
     p.bassStyle = EBassStyle::RollingSixteenths;
     p.claps = !a || i >= 4;
     // The first part's second phrase answers its first with the arpeggio, so
@@ -130,7 +131,7 @@ void planTunnel(SBarPlan &p, int i)
 void planBarrels(SBarPlan &p, int i)
 {
     p.kickBeats = kEveryBeat;
-    p.bass = true;
+    p.bass = p.clave = true;
     p.bassStyle =
         p.section == ESection::BarrelsA ? EBassStyle::OffbeatEighths : EBassStyle::RollingSixteenths;
     if (p.section == ESection::BarrelsA) {
@@ -147,7 +148,7 @@ void planBarrels(SBarPlan &p, int i)
         }
         return;
     }
-    p.snare = p.hats16 = p.openHats = p.pad = p.stabs = true;
+    p.snare = p.hats16 = p.openHats = p.pad = p.stabs = p.shaker = true;
     p.padBright = 0.5f;
     p.crashBeats |= i == 2 ? kDownbeat : 0;  // the phrase after the jump
 }
@@ -155,7 +156,7 @@ void planBarrels(SBarPlan &p, int i)
 void planWhiteout(SBarPlan &p, int i)
 {
     p.kickBeats = kEveryBeat;
-    p.bass = p.pad = p.hats16 = p.snareRoll = true;
+    p.bass = p.pad = p.hats16 = p.snareRoll = p.shaker = true;
     p.bassStyle = EBassStyle::RollingSixteenths;
     p.padBright = i == 0 ? 0.6f : 0.85f;
     p.riserBeats = p.beats;
@@ -163,12 +164,12 @@ void planWhiteout(SBarPlan &p, int i)
 
 void planGreetings(SBarPlan &p, int i)
 {
-    p.pad = p.arp = true;
+    p.pad = p.arp = p.sparkle = true;
     p.padBright = 0.55f;
     p.lead = kPhraseB[i];
     // A breakdown: the drums out (but for the hits and the last bar's fill)
     // and the bed lower, so the room's build has somewhere to rise from.
-    p.bass = i >= 2;
+    p.bass = p.shaker = i >= 2;
     p.bassStyle = EBassStyle::Held;
     p.levelDb = -2.5f;
     p.crashBeats |= i == 4 ? kDownbeat : 0;
@@ -182,8 +183,8 @@ void planRoomOpening(SBarPlan &p, int i)
     p.kickBeats = i < 4 ? kHalfTime : kEveryBeat;
     p.bassStyle = i < 4 ? EBassStyle::Quarters : EBassStyle::OffbeatEighths;
     p.padBright = 0.3f + 0.06f * i;
-    p.hats = i >= 2;
-    p.arp = p.snare = i >= 4;
+    p.hats = p.shaker = i >= 2;
+    p.arp = p.snare = p.ride = i >= 4;
     p.snareRoll = i >= 6;
     p.riserBeats = i >= 6 ? p.beats : 0;
     p.levelDb = -1.5f;
@@ -195,9 +196,10 @@ void planGlow(SBarPlan &p, int i)
     p.kickBeats = kEveryBeat;
     // No claps on the backbeat nor open hats: the hits on the cuts keep
     // theirs, and stand out above a lighter bed.
-    p.snare = p.hats16 = p.pad = p.bass = p.arp = true;
+    p.snare = p.hats16 = p.pad = p.bass = p.arp = p.shaker = p.ride = p.sparkle = true;
     p.bassStyle = EBassStyle::OffbeatEighths;
     p.padBright = 0.8f;
+    p.leadBite = 1.0f;
     // From the second half on (the 134.5 s cut), stabs, toms and the
     // counter-melody join.
     p.stabs = p.toms = i >= 8;
@@ -304,6 +306,11 @@ int arpNote(const SBarPlan &p, int s)
     return p.chord[order[s % 8]] + 12 + (s >= 8 && s % 3 == 0 ? 12 : 0);
 }
 
+int sparkleNote(const SBarPlan &p, int s)
+{
+    return p.sparkle && s % 4 == 2 ? p.chord[1 + (s / 4) % 3] + 24 : 0;
+}
+
 namespace {
 
 // The lead's note on sixteenth s of a bar, held notes included; 0 for none.
@@ -354,6 +361,10 @@ std::vector<SSounding> soundingNotes(int bar, int sixteenth)
             notes.push_back({p.chord[v] + 12, "stabs"});
     if (p.counter)
         notes.push_back({p.counter[sixteenth < 2 * p.beats ? 0 : 1], "counter-melody"});
+    // The bell rings on through the sixteenth after its stroke.
+    for (int s = std::max(0, sixteenth - 1); s <= sixteenth; ++s)
+        if (const int bell = sparkleNote(p, s))
+            notes.push_back({bell, "bell"});
     if (const int lead = leadNoteAt(p, sixteenth)) {
         notes.push_back({lead, "lead"});
         if (p.leadDoubled)

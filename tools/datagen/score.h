@@ -17,6 +17,11 @@ struct SBarPlan {
     unsigned kickBeats;
     bool snare, hats, hats16, openHats, claps, toms;
     bool pad, bass, arp, stabs, chime;
+    // Each scene brings a voice of its own: the spheres a shaker, the tunnel
+    // a ride's bell, the corridor a clave, the greetings a bell over the
+    // chord, the finale's glow a lead with bite.
+    bool shaker, ride, clave, sparkle;
+    float leadBite;  // 0..1
     EBassStyle bassStyle;
     float padBright;      // 0..1, the pad filter's opening
     unsigned crashBeats;  // a crash on these beats
@@ -41,11 +46,13 @@ inline bool onBeat(unsigned mask, int beat)
 
 // The arpeggio's note on sixteenth s of a bar.
 int arpNote(const SBarPlan &p, int s);
+// The bell's note struck on sixteenth s of a bar, 0 for none.
+int sparkleNote(const SBarPlan &p, int s);
 
 // The notes heard on one sixteenth of a bar as the arrangement plays them:
 // the pad's chord, the arpeggio, the stabs, the lead (and its octave), the
-// counter-melody and the lead's first echo, the only one loud enough to be
-// heard as a note.
+// counter-melody, the bell over the chord and the lead's first echo, the
+// only one loud enough to be heard as a note.
 struct SSounding {
     int note;
     const char *part;

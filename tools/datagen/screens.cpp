@@ -164,9 +164,10 @@ CRaster jente(CFont &book)
         for (int x = 0; x < W; ++x) {
             const float fy = float(y) / H;
             SColor c = mix({0.10f, 0.05f, 0.25f, 1}, {0.95f, 0.45f, 0.25f, 1}, std::pow(fy, 1.3f));
-            const float sx = x - 300.0f, sy = y - 520.0f;
+            // Low, setting: the greetings' names pass above it, never over it.
+            const float sx = x - 320.0f, sy = y - 690.0f;
             const float sun = std::sqrt(sx * sx + sy * sy);
-            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((130 - sun) / 4.0f));
+            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((105 - sun) / 4.0f));
             c = mix(c, {1.0f, 0.7f, 0.4f, 1}, 0.5f * std::exp(-sun / 180.0f));
             r.at(x, y) = c;
         }
@@ -215,36 +216,39 @@ CRaster jente(CFont &book)
     return r;
 }
 
-// Laid translucently over the barrel corridor: a monitor's glare, emerald
-// in the middle that turns the fog a clearer green, falling off to near
-// black at the corners so the cubes in the middle stand out. Faint
-// scanlines; nothing in it runs across the cubes as a pattern would (a grid
-// there made them look transparent).
+// Laid translucently over the barrel corridor, whose fog is a fixed dark
+// green: night neon, a deep indigo in the middle rising to blue-violet and
+// magenta toward the edges, warmer below than above, so the green turns
+// blue-violet and the cubes' magenta rims and amber stripes belong to it.
+// The middle stays about as bright as the fog, so the pulse of the overlay's
+// strength shifts the hue more than the light and the helix running off there
+// stays readable. Soft scanlines; nothing in it runs across the cubes as a
+// pattern would (a grid there made them look transparent).
 CRaster tunnelOverlay()
 {
     CRaster r(W, H);
-    // Deep greens: laid over the cubes at up to half strength, a pale one
-    // washed their colours out (and a flash's veil on it read mint-grey), a
-    // dark one only tints and dims them, so the rims keep their colour.
-    const SColor mint = {0.02f, 0.55f, 0.18f, 1}, sea = {0.0f, 0.36f, 0.2f, 1};
+    const SColor indigo = {0.2f, 0.02f, 0.62f, 1}, violet = {0.5f, 0.04f, 1.0f, 1},
+                 magenta = {0.85f, 0.04f, 0.95f, 1}, blue = {0.16f, 0.1f, 1.0f, 1};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
-            const float d = std::sqrt(fx * fx + fy * fy);
-            const float vignette = 0.15f + 0.85f * clamp01(1.25f - d * 1.25f);
+            // Distance from the middle in screen proportions: 1 about at the
+            // edges' middles, 1.25 in the corners.
+            const float d = std::sqrt(fx * fx * 4.0f + fy * fy * 4.0f);
+            const float edge = clamp01((d - 0.25f) / 0.85f);
+            // Top cool blue-violet, bottom magenta, as a street's neon under a
+            // night sky; little red in either, which under the weakest
+            // overlay left the green fog olive.
+            const SColor rim = mix(mix(blue, violet, clamp01(float(y) / H * 1.6f)), magenta,
+                                   clamp01((float(y) / H - 0.55f) * 2.0f));
+            SColor c = mix(indigo, rim, edge * edge * (3.0f - 2.0f * edge));
             // Six painted rows are four stored ones: whole pixels on screen.
             // Faint: a cube's face under it stays one colour.
-            const float scan = 0.93f + 0.07f * std::sin(y * kPiF / 3.0f);
-            const float n = fractalNoise(fx * 40, fy * 40, 1 << 12, 2, 71);
-            // Broad soft shafts of light out of the middle, where the helix
-            // runs off: the glare has depth instead of one flat green.
-            const float angle = std::atan2(fy, fx * 4.0f / 3.0f);
-            const float shafts = 0.5f + 0.5f * std::sin(7.0f * angle + 1.3f * std::sin(3.0f * angle));
-            const float glow = std::exp(-d * d * 6.0f);
-            // No brighter overall than the glare was: the cut out of the dark
-            // tunnel stays a flash, not a step up in light.
-            const float light = 0.26f + 0.05f * n + 0.2f * shafts * clamp01(d * 3.0f) + 0.2f * glow;
-            r.at(x, y) = scaled(mix(mint, sea, float(y) / H), light * scan * vignette);
+            const float scan = 0.95f + 0.05f * std::sin(y * kPiF / 3.0f);
+            const float n = fractalNoise(fx * 12, fy * 12, 1 << 12, 3, 71);
+            // A soft haze drifting across, so the glow has depth instead of one flat sheet.
+            const float light = (0.94f + 0.12f * n) * (0.75f + 0.55f * edge);
+            r.at(x, y) = scaled(c, std::min(light * scan, 1.3f));
         }
     return r;
 }

@@ -198,12 +198,18 @@ void addCubeFace(SObrMesh &mesh, const std::vector<SVec> &corners)
     const EBlankColour colour = cubeColour(unit(centre));
     float u, v;
     blankUv(blankColourRadius(colour), u, v);
-    // The front shows its panel, corner to corner.
+    // The faces the corridor shows (front, inner, top and bottom) show their
+    // panel, corner to corner; the rest keep one colour.
     const float panelCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const bool paneled =
+        corners.size() == 4 && colour != EBlankColour::CubeSide && colour != EBlankColour::CubeBevel;
+    const EBlankPanel panel = colour == EBlankColour::CubeFront   ? EBlankPanel::Front
+                              : colour == EBlankColour::CubeInner ? EBlankPanel::Inner
+                                                                  : EBlankPanel::Top;
     std::vector<int> indices;
     for (size_t k = 0; k < corners.size(); ++k) {
-        if (colour == EBlankColour::CubeFront && corners.size() == 4)
-            blankPanelUv(panelCorners[k][0], panelCorners[k][1], u, v);
+        if (paneled)
+            blankPanelUv(panel, panelCorners[k][0], panelCorners[k][1], u, v);
         indices.push_back(mesh.addVertex(corners[k].x, corners[k].y, corners[k].z, u, v));
     }
     for (size_t i = 1; i + 1 < indices.size(); ++i) {
@@ -268,17 +274,35 @@ SObrMesh makeCube()
 
 SObrMesh makeHisphere()
 {
-    const SGeodesic base = geodesic(kHisphereFrequency);
+    // Every face of the geodesic sphere of frequency 2 is a cell, itself split
+    // into a grid of kCellSteps on a side, with vertices of its own: each
+    // cell's texture coordinates span the lattice cell of blank.jpg corner to
+    // corner, so its edges glow, and its normals turn smoothly inside it and
+    // break at its edges, which sphere mapping shows as facets.
+    const int kCellSteps = kHisphereFrequency / 2;
+    const SGeodesic cells = geodesic(2);
     SObrMesh mesh;
-    for (SVec d : base.points) {
-        // Soft bands of the glow's colours round the sphere. The finale adds
-        // its front and back together, so the far side's bands show through.
-        const float band = 0.5f + 0.5f * std::cos(2.0f * kPiF * 2.5f * d.y);
-        float u, v;
-        blankUv(kBlankDiskRadius * (0.1f + 0.6f * band), u, v);
-        mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius, d.z * kHisphereRadius, u, v);
+    for (size_t f = 0; f + 2 < cells.faces.size(); f += 3) {
+        const SVec a = cells.points[cells.faces[f]], b = cells.points[cells.faces[f + 1]],
+                   c = cells.points[cells.faces[f + 2]];
+        std::vector<std::vector<int>> grid(kCellSteps + 1);
+        for (int i = 0; i <= kCellSteps; ++i)
+            for (int j = 0; i + j <= kCellSteps; ++j) {
+                const float wb = float(i) / kCellSteps, wc = float(j) / kCellSteps;
+                const SVec d = unit(add(a, add(mul(sub(b, a), wb), mul(sub(c, a), wc))));
+                float u, v;
+                blankCellUv(wb, wc, u, v);
+                grid[i].push_back(mesh.addVertex(d.x * kHisphereRadius, d.y * kHisphereRadius,
+                                                 d.z * kHisphereRadius, u, v));
+            }
+        // Wound as the cell: counter-clockwise from outside.
+        for (int i = 0; i < kCellSteps; ++i)
+            for (int j = 0; i + j < kCellSteps; ++j) {
+                mesh.addTriangle(grid[i][j], grid[i + 1][j], grid[i][j + 1]);
+                if (i + j < kCellSteps - 1)
+                    mesh.addTriangle(grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1]);
+            }
     }
-    mesh.indices = base.faces;
     return mesh;
 }
 

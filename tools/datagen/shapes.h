@@ -14,7 +14,7 @@ SObrMesh makeGsphere();
 SObrMesh makeCube();
 // Geodesic sphere of radius kHisphereRadius (7 after 0.12): the finale's
 // deformation stretches it up to four times, and its waves stay smooth at this
-// size. Texture coordinates look up bands of the glow's colours in blank.jpg.
+// size. Its cells map onto the lattice cell of blank.jpg, so their edges glow.
 SObrMesh makeHisphere();
 // Barrel along +z from its lid at z 0 to its base at z 350 (35 after 0.1).
 SObrMesh makeTonne();

@@ -34,46 +34,121 @@ SColor glowAt(float dx, float dy, float rho)
     return mix(fire, scaled({0.35f, 0.02f, 0.0f, 1}, brightness), dark);
 }
 
-// The cubes' front at (a, b) of the face: near black over its middle (so a
-// face reads as one solid dark block against the green), an inset groove, and
-// a rim that glows in the front's colour, hottest at the edge and bleeding a
-// little inward. Few texels stretch over a near cube's face, so the shapes
-// are broad.
-SColor cubePanel(float a, float b, SColor rim)
+// The cubes' panels at (a, b) of a face, both 0 to 1; d is the distance
+// from the face's middle as a square measures it (0 there, 1 at the edge).
+// The middle of each stays one plain colour, so a block reads solid; the
+// detail lies round it. A near cube's face shows a panel three times its
+// texels, a far one a few pixels wide: the shapes are broad and soft-edged.
+float panelDistance(float a, float b)
 {
-    const float d = 2.0f * std::max(std::fabs(a - 0.5f), std::fabs(b - 0.5f));
-    auto ramp = [d](float from, float to) { return clamp01((d - from) / (to - from)); };
-    const SColor face = {0.035f, 0.01f, 0.045f, 1};
-    SColor c = mix(face, {0, 0, 0, 1}, ramp(0.66f, 0.7f) * (1.0f - ramp(0.74f, 0.78f)));
-    c = mix(c, scaled(rim, 0.4f), ramp(0.72f, 0.8f));
-    c = mix(c, rim, ramp(0.8f, 0.85f));
-    // A hotter line along the middle of the rim, as a neon tube has.
-    return mix(c, {1.0f, 0.35f, 0.85f, 1}, 0.6f * ramp(0.88f, 0.91f) * (1.0f - ramp(0.94f, 0.97f)));
+    return 2.0f * std::max(std::fabs(a - 0.5f), std::fabs(b - 0.5f));
+}
+
+// 0 below `from`, 1 above `to`, smooth between.
+float ramp(float d, float from, float to)
+{
+    return clamp01((d - from) / (to - from));
+}
+
+// 1 inside the band of d from `from` to `to`, with soft edges a texel or so wide.
+float band(float d, float from, float to)
+{
+    const float soft = 0.03f;
+    return ramp(d, from - soft, from) * (1.0f - ramp(d, to, to + soft));
+}
+
+// The front, toward the camera: a cargo crate's lid of dark gunmetal, a band
+// of amber and black warning stripes round it with a bolt at each corner,
+// and the magenta neon rim the corridor knows its blocks by.
+SColor cubeFront(float a, float b)
+{
+    const float d = panelDistance(a, b);
+    const SColor plate = {0.07f, 0.05f, 0.1f, 1}, groove = {0.01f, 0.0f, 0.02f, 1},
+                 amber = {1.0f, 0.62f, 0.06f, 1}, rim = {1.0f, 0.04f, 0.66f, 1};
+    // A faint brushed sheen on the lid, too weak to break its one colour.
+    SColor c = scaled(plate, 0.95f + 0.1f * fractalNoise(a * 4.0f, b * 16.0f, 1 << 10, 2, 29));
+    const float stripe = 0.5f + 0.5f * std::sin((a + b) * 4.0f * 2.0f * kPiF);
+    const SColor hazard = mix({0.03f, 0.02f, 0.01f, 1}, amber, clamp01((stripe - 0.5f) * 4.0f + 0.5f));
+    c = mix(c, groove, band(d, 0.66f, 0.69f));
+    c = mix(c, hazard, band(d, 0.71f, 0.84f));
+    // Bolts where the band turns its corners.
+    const float bx = std::fabs(a - 0.5f) * 2.0f - 0.775f, by = std::fabs(b - 0.5f) * 2.0f - 0.775f;
+    c = mix(c, {0.75f, 0.72f, 0.8f, 1}, clamp01((0.06f - std::sqrt(bx * bx + by * by)) * 30.0f));
+    c = mix(c, groove, band(d, 0.86f, 0.88f));
+    c = mix(c, scaled(rim, 0.45f), ramp(d, 0.88f, 0.9f));
+    c = mix(c, rim, ramp(d, 0.9f, 0.93f));
+    return mix(c, {1.0f, 0.4f, 0.9f, 1}, 0.6f * band(d, 0.94f, 0.97f));
+}
+
+// The face toward the helix's axis, lit as by a light down its middle: a
+// violet light box framed by vent slats, a cyan status strip along one side.
+SColor cubeInner(float a, float b)
+{
+    const float d = panelDistance(a, b);
+    const SColor frame = {0.1f, 0.06f, 0.3f, 1}, light = {0.42f, 0.3f, 1.0f, 1};
+    SColor c = frame;
+    // Slats across the frame, four to a side.
+    const float slat = 0.5f + 0.5f * std::cos(b * 16.0f * 2.0f * kPiF);
+    c = mix(c, {0.02f, 0.01f, 0.08f, 1}, band(d, 0.58f, 0.86f) * clamp01(slat * 2.0f - 0.6f));
+    c = mix(c, light, 1.0f - ramp(d, 0.46f, 0.5f));
+    c = mix(c, {0.7f, 0.6f, 1.0f, 1}, band(d, 0.5f, 0.53f));
+    // The status strip: cyan, with one amber lamp at its end.
+    const float strip = band(a, 0.09f, 0.15f) * band(b, 0.2f, 0.8f);
+    c = mix(c, {0.1f, 0.9f, 1.0f, 1}, strip);
+    const float lx = a - 0.12f, ly = b - 0.88f;
+    c = mix(c, {1.0f, 0.5f, 0.05f, 1}, clamp01((0.05f - std::sqrt(lx * lx + ly * ly)) * 40.0f));
+    return mix(c, {0.0f, 0.85f, 1.0f, 1}, 0.8f * ramp(d, 0.9f, 0.96f));
+}
+
+// Top and bottom: a deck grating, dark steel with slots lit cyan from
+// within, three by three, in a cyan-edged frame.
+SColor cubeTop(float a, float b)
+{
+    const float d = panelDistance(a, b);
+    SColor c = scaled({0.09f, 0.07f, 0.16f, 1}, 0.9f + 0.2f * fractalNoise(a * 8.0f, b * 8.0f, 8, 2, 37));
+    const float ca = a * 3.0f - std::floor(a * 3.0f), cb = b * 3.0f - std::floor(b * 3.0f);
+    const float slot =
+        band(std::fabs(ca - 0.5f) * 2.0f, -1.0f, 0.55f) * band(std::fabs(cb - 0.5f) * 2.0f, -1.0f, 0.7f);
+    const SColor glow =
+        mix({0.0f, 0.3f, 0.45f, 1}, {0.3f, 1.0f, 1.0f, 1}, 1.0f - std::fabs(cb - 0.5f) * 2.0f);
+    c = mix(c, glow, slot * (1.0f - ramp(d, 0.85f, 0.88f)));
+    c = mix(c, {0.01f, 0.0f, 0.03f, 1}, band(d, 0.86f, 0.9f));
+    return mix(c, {0.0f, 0.85f, 1.0f, 1}, ramp(d, 0.9f, 0.96f));
+}
+
+// The finale sphere's lattice, `edge` texels (of the cell's 44) in from the
+// nearest edge of its cell: a white-hot line in a gold and red halo, the
+// cell's middle a dim ember, so the sphere reads as a burning cage.
+SColor latticeAt(float edge)
+{
+    const SColor core = {1.0f, 0.9f, 0.7f, 1}, gold = {1.0f, 0.55f, 0.08f, 1}, red = {0.6f, 0.06f, 0.02f, 1},
+                 ember = {0.07f, 0.0f, 0.02f, 1};
+    if (edge < 1.0f)
+        return core;
+    if (edge < 2.5f)
+        return mix(core, gold, (edge - 1.0f) / 1.5f);
+    if (edge < 4.5f)
+        return mix(gold, red, (edge - 2.5f) / 2.0f);
+    return mix(red, ember, clamp01((edge - 4.5f) / 3.0f));
 }
 
 // Laid out as blank.h describes: the glow in the disk, the cubes' colours in
-// bands around it, their front's panel in one corner.
+// bands around it, their panels in three corners.
 CRaster blank()
 {
     const int n = kBlankSize;
     const SColor palette[static_cast<int>(EBlankColour::Count)] = {
-        // Near-black blocks whose edges glow: a hot magenta rim round each
-        // front and saturated cyan bevels, colours the green fog never mutes
-        // to pastel. The faces toward the helix's axis are lit violet, as by
-        // a light down its middle, so each block still reads solid.
+        // Blocks whose edges glow: a hot magenta rim round each front and
+        // saturated cyan bevels, colours the green fog never mutes to pastel.
         {1.0f, 0.04f, 0.66f, 1},   // CubeFront: the rim of its panel
         {0.03f, 0.01f, 0.05f, 1},  // CubeSide
         {0.3f, 0.2f, 1.0f, 1},     // CubeInner
         {0.06f, 0.03f, 0.12f, 1},  // CubeTop
         {0.0f, 0.85f, 1.0f, 1},    // CubeBevel
     };
+    SColor (*const panels[])(float, float) = {cubeFront, cubeInner, cubeTop};
     const int last = static_cast<int>(EBlankColour::Count) - 1;
-    const int panelFrom = n - kBlankPanelTexels;
-    return painted(n, n, [&](int x, int y) {
-        if (x >= panelFrom && y < kBlankPanelTexels) {
-            const float span = kBlankPanelTexels - 1.0f;
-            return cubePanel((x - panelFrom) / span, y / span, palette[0]);
-        }
+    CRaster r = painted(n, n, [&](int x, int y) {
         const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
         const float rho = std::sqrt(dx * dx + dy * dy);
         const int band =
@@ -83,6 +158,26 @@ CRaster blank()
         const float k = clamp01((rho - kBlankDiskRadius) / (kBlankPaletteInner - kBlankDiskRadius));
         return mix(glowAt(dx, dy, rho), palette[band], k);
     });
+    const float span = kBlankPanelTexels - 1.0f;
+    for (int p = 0; p < static_cast<int>(EBlankPanel::Count); ++p) {
+        int x0, y0;
+        blankPanelOrigin(static_cast<EBlankPanel>(p), x0, y0);
+        for (int y = 0; y < kBlankPanelTexels; ++y)
+            for (int x = 0; x < kBlankPanelTexels; ++x)
+                r.at(x0 + x, y0 + y) = panels[p](x / span, y / span);
+    }
+    // The lattice cell, with its edges' colour carried a few texels past
+    // them, so the filter at an edge reads the edge.
+    const int cx0 = static_cast<int>(kBlankCellCorner[0]), cy0 = static_cast<int>(kBlankCellCorner[1]);
+    for (int y = cy0 - 3; y < cy0 + static_cast<int>(kBlankCellLeg) + 3; ++y)
+        for (int x = cx0 - 3; x < cx0 + static_cast<int>(kBlankCellLeg) + 3; ++x) {
+            const float wc = (x + 0.5f - kBlankCellCorner[0]) / kBlankCellLeg,
+                        wb = (y + 0.5f - kBlankCellCorner[1]) / kBlankCellLeg;
+            const float edge = kBlankCellLeg * std::min({1.0f - wb - wc, wb, wc});
+            if (edge > -3.0f)
+                r.at(x, y) = latticeAt(std::max(0.0f, edge));
+        }
+    return r;
 }
 
 // The tunnel as a lit service shaft: dark blue-steel panels whose seams carry
@@ -94,8 +189,8 @@ CRaster blank()
 // ends) is softer, since the swing sweeps it over the screen every frame and
 // a hard edge there strobes. The spheres' background reads this picture too,
 // through sphere mapping, which only reaches the middle (rho under about
-// 0.49): there the panels are near black and only the seams shine, so the
-// chrome ball owns the frame; strip, lamps and stencils keep to the edges.
+// 0.49): there the panels are stained in smooth deep neon, darker than the
+// chrome ball, and the seams shine; strip, lamps and stencils keep to the edges.
 CRaster tunnel()
 {
     const int n = 256;
@@ -133,6 +228,14 @@ CRaster tunnel()
         const float fu = u * 6 - pu;
         SColor c = scaled(mix(deep, steel, 0.55f + 0.45f * std::sin(kPiF * fu)),
                           shade * (0.85f + 0.3f * grain) * (1.0f - 0.45f * middle));
+        // Where the sphere map reads, the panels are stained in deep neon
+        // that turns from magenta through violet to teal around the middle,
+        // so the spheres' background is a colour and not a dark.
+        const float turn = std::atan2(v - 0.5f, u - 0.5f);
+        const SColor stain =
+            mix(mix({0.55f, 0.02f, 0.4f, 1}, {0.2f, 0.04f, 0.6f, 1}, 0.5f + 0.5f * std::sin(turn)),
+                {0.0f, 0.4f, 0.45f, 1}, clamp01(0.5f + 0.8f * std::cos(2.0f * turn)) * 0.6f);
+        c = mix(c, scaled(stain, 0.8f * shade), 0.6f * middle);
         // Seams along the tube: a dark groove with a thin light beside it.
         const float seam = toNearest(u, 6) * n;
         c = mix(c, deep, clamp01(2.0f - seam));

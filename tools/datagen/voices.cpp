@@ -72,21 +72,24 @@ void pluck(SMix &m, double t, double length, int note, float gain, float pan, fl
     }
 }
 
-void leadNote(SMix &m, double t, double length, int note, float gain)
+void leadNote(SMix &m, double t, double length, int note, float gain, float bite)
 {
     const long s0 = m.sampleAt(t);
     const long n = long((length + 0.3) * kSampleRate);
     CSquare a, b;
+    CSaw edge;
     CSvf lp;
     // Open enough to carry through the mix in the 2-4 kHz band.
-    lp.set(5200.0f, 1.1f);
+    lp.set(5200.0f + 2800.0f * bite, 1.1f + 0.5f * bite);
     const float hz = midiHz(float(note));
     CEnvelope envelope(float(length), 0.01f, 0.4f, 0.6f, 0.12f);
     for (long i = 0; i < n; ++i) {
         const float x = float(i) / kFs;
         const float vib = 1.0f + 0.004f * std::min(1.0f, x / 0.3f) * std::sin(2 * float(kPi) * 5.5f * x);
         const float env = envelope.next();
-        const float s = lp.process(a.next(hz * vib) * 0.5f + b.next(hz * vib * 1.004f) * 0.5f) * env * gain;
+        const float raw = a.next(hz * vib) * 0.5f + b.next(hz * vib * 1.004f) * 0.5f +
+                          bite * 0.15f * edge.next(hz * vib * 0.998f);
+        const float s = lp.process(raw) * env * gain;
         m.dry.add(s0 + i, s, 0.1f);
         m.delay.add(s0 + i, s * 0.5f, 0.0f);
         m.reverb.add(s0 + i, s * 0.45f, 0.0f);
@@ -105,5 +108,19 @@ void chime(SMix &m, double t, int note, float gain)
         m.dry.add(s0 + i, v, -0.3f);
         m.delay.add(s0 + i, v * 0.4f, 0.3f);
         m.reverb.add(s0 + i, v * 0.7f, 0.0f);
+    }
+}
+
+void sparkle(SMix &m, double t, int note, float gain, float pan)
+{
+    const long s0 = m.sampleAt(t);
+    const float hz = midiHz(float(note));
+    for (int i = 0; i < int(0.4f * kFs); ++i) {
+        const float x = float(i) / kFs;
+        const float index = 1.5f * std::exp(-x / 0.05f);
+        const float v = std::sin(2 * float(kPi) * hz * x + index * std::sin(2 * float(kPi) * hz * 2.0f * x)) *
+                        std::min(1.0f, x / 0.002f) * std::exp(-x / 0.07f) * gain;
+        m.dry.add(s0 + i, v, pan);
+        m.reverb.add(s0 + i, v * 0.5f, -pan);
     }
 }

@@ -12,6 +12,10 @@ void bassNote(SMix &m, double t, double length, int note, float gain, float brig
 // Plucked saw with a fast filter envelope, for the arpeggio and the stabs.
 void pluck(SMix &m, double t, double length, int note, float gain, float pan, float bright, float send);
 // Two detuned squares with delayed vibrato, into the delay and the reverb.
-void leadNote(SMix &m, double t, double length, int note, float gain);
+// `bite` (0..1) opens the filter and adds a saw's even harmonics: the
+// finale's lead cuts through in the 3-6 kHz band.
+void leadNote(SMix &m, double t, double length, int note, float gain, float bite = 0.0f);
 // Bell from two-operator FM, for the credits' entrances.
 void chime(SMix &m, double t, int note, float gain);
+// A glassy bell, gone within an eighth: it rings into no other chord.
+void sparkle(SMix &m, double t, int note, float gain, float pan);
