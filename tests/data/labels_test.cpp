@@ -2,7 +2,9 @@
 // them, squashed first frames and growth included, and no greeting ever
 // covers the background's figure or its own text.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,58 @@ TEST(Labels, CreditTextsStayOnScreen)
     // Nothing grows or moves here: the texts sit well inside.
     for (const auto &c : credits)
         EXPECT_TRUE(onScreen(textBox(c.path), c.x, c.y, kCreditSize, kCreditSize, 20.0f)) << c.path;
+}
+
+// The glow's mean colour: pixels half covered, where the halo lies.
+std::array<float, 3> glowColour(const char *path)
+{
+    CTGA image;
+    std::array<float, 3> sum = {0, 0, 0};
+    int count = 0;
+    EXPECT_TRUE(image.loadImage(path)) << path;
+    for (int i = 0; image.bpp == 32 && i < image.width * image.height; ++i) {
+        const unsigned char *p = image.data + static_cast<size_t>(i) * 4;
+        if (p[3] < 40 || p[3] > 200)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            sum[c] += p[c] / 255.0f;
+        ++count;
+    }
+    EXPECT_GT(count, 100) << path;
+    for (float &c : sum)
+        c /= std::max(count, 1);
+    return sum;
+}
+
+// Each moment a credit appears it glows in a colour other than those of the
+// two moments before, so every appearance is an event of its own.
+TEST(Labels, EachCreditMomentHasItsOwnAccent)
+{
+    const struct {
+        const char *path;
+        double from;
+    } credits[] = {
+#define FJOLBAR_CREDIT_FROM(texture, from, x, y) {datafile::texture, from},
+        FJOLBAR_CREDITS(FJOLBAR_CREDIT_FROM)
+#undef FJOLBAR_CREDIT_FROM
+    };
+    std::vector<std::array<float, 3>> moments;  // the first credit's colour of each moment
+    double from = -1.0;
+    for (const auto &credit : credits) {
+        const std::array<float, 3> colour = glowColour(credit.path);
+        if (credit.from == from)
+            continue;
+        from = credit.from;
+        for (size_t back = 1; back <= 2 && back <= moments.size(); ++back) {
+            const std::array<float, 3> &before = moments[moments.size() - back];
+            const float distance = std::fabs(colour[0] - before[0]) + std::fabs(colour[1] - before[1]) +
+                                   std::fabs(colour[2] - before[2]);
+            EXPECT_GT(distance, 0.4f)
+                << credit.path << " glows as a credit " << back << " moment(s) before it";
+        }
+        moments.push_back(colour);
+    }
+    EXPECT_EQ(moments.size(), 4u);
 }
 
 // Greetings A to D.

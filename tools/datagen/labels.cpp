@@ -64,18 +64,25 @@ CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, STwoLineSizes siz
 }
 
 // White text with a dark outline (legible over bright backgrounds) in a halo of
-// its colour. The colour is spread under the transparent parts too, so that
-// filtered edges do not darken.
-CRaster label(const SLabelFrame &f, const CMask &text, SColor glow)
+// its colour; the accent text, if any, in that colour itself. The colour is
+// spread under the transparent parts too, so that filtered edges do not darken.
+CRaster label(const SLabelFrame &f, const CMask &text, SColor glow, const CMask *accent = nullptr)
 {
     CRaster r(f.width, f.height, {glow.r, glow.g, glow.b, 0});
-    CMask halo = text;
+    CMask all = text;
+    if (accent)
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                all.at(x, y) = std::min(1.0f, all.at(x, y) + accent->get(x, y));
+    CMask halo = all;
     halo.blur(std::min(f.width, f.height) / 18);
     r.paintMask(halo, 0, 0, glow, 1.6f);
-    CMask outline = text;
+    CMask outline = all;
     outline.blur(3);
     r.paintMask(outline, 0, 0, {0, 0, 0, 0.9f}, 3.0f);
     r.paintMask(text, 0, 0, {1, 1, 1, 1});
+    if (accent)
+        r.paintMask(*accent, 0, 0, mix({glow.r, glow.g, glow.b, 1}, {1, 1, 1, 1}, 0.25f));
     return r.resized(f.storedWidth, f.storedHeight);
 }
 
@@ -111,10 +118,10 @@ SPicture credit(CFont &bold, CFont &book, const SCredit &c)
     // The row nearer this picture; its baseline as a row of the picture (y down).
     const int screenBaseline = y > kFrameHeight / 2 ? kCreditTopBaseline : kCreditBottomBaseline;
     const int baseline = y + kCreditSize - screenBaseline;
-    CMask text(f.width, f.height);
-    book.drawCentred(text, c.role, kCreditRoleSize, f.width / 2, baseline - kCreditNameSize - 6, 2);
-    bold.drawCentred(text, c.name, kCreditNameSize, f.width / 2, baseline);
-    return {c.path, label(f, text, c.color)};
+    CMask name(f.width, f.height), role(f.width, f.height);
+    book.drawCentred(role, c.role, kCreditRoleSize, f.width / 2, baseline - kCreditNameSize - 6, 2);
+    bold.drawCentred(name, c.name, kCreditNameSize, f.width / 2, baseline);
+    return {c.path, label(f, name, c.color, &role)};
 }
 
 struct SGreeting {
@@ -129,12 +136,14 @@ struct SGreeting {
 std::vector<SPicture> makeLabels()
 {
     CFont bold(kFontBold), book(kFontBook);
-    // The intro grid's two colours, in turn.
-    const SColor cyan = {0.2f, 0.85f, 1.0f, 0.9f}, magenta = {1.0f, 0.3f, 0.85f, 0.9f};
+    // Each moment a credit appears in an accent of its own, so every one is
+    // a new event: cyan, magenta, amber (both of its pair), then cyan again.
+    const SColor cyan = {0.2f, 0.85f, 1.0f, 0.9f}, magenta = {1.0f, 0.3f, 0.85f, 0.9f},
+                 amber = {1.0f, 0.68f, 0.12f, 0.9f};
     const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", cyan},
                                 {datafile::g_texByTrosk, "trosk", "music", magenta},
-                                {datafile::g_texByPlimb, "plimb", "graphics", cyan},
-                                {datafile::g_texByVarrik, "varrik", "models", magenta},
+                                {datafile::g_texByPlimb, "plimb", "graphics", amber},
+                                {datafile::g_texByVarrik, "varrik", "models", amber},
                                 {datafile::g_texByDorsel, "dorsel", "design", cyan}};
     // Painted at their size halfway through their three seconds (brimvale, the
     // narrowest, at its size near the end), all stored at one size. The rows

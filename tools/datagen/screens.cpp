@@ -20,11 +20,13 @@ int rowOf(int screenY)
     return H - screenY * H / 600;
 }
 
-void starfield(CRaster &r, int count, uint32_t seed)
+// Stars over the top `rows` rows (all of them for 0).
+void starfield(CRaster &r, int count, uint32_t seed, int rows = 0)
 {
     for (int i = 0; i < count; ++i) {
         const int x = static_cast<int>(hash01(static_cast<uint32_t>(i), 1, seed) * r.width),
-                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, seed) * r.height);
+                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, seed) *
+                                       (rows > 0 ? rows : r.height));
         const float b = 0.3f + 0.7f * hash01(static_cast<uint32_t>(i), 3, seed);
         r.blend(x, y, {1, 1, 1, 1}, b);
         if (b > 0.9f) {
@@ -108,13 +110,24 @@ CRaster logo(CFont &title, CFont &book)
     starfield(r, 700, 7);
     // A thin horizon line under the title.
     const int lineRow = rowOf(300) + 40;
+    // A denser sky: faint small stars, and a few tinted ones, above the horizon.
+    starfield(r, 900, 11, lineRow);
+    for (int i = 0; i < 60; ++i) {
+        const int x = static_cast<int>(hash01(static_cast<uint32_t>(i), 1, 13) * W),
+                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, 13) * (lineRow - 40));
+        const SColor tint = i % 2 ? SColor{0.6f, 0.9f, 1.0f, 1} : SColor{1.0f, 0.6f, 0.9f, 1};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                r.blend(x + dx, y + dy, tint, std::exp(-float(dx * dx + dy * dy) / 1.5f));
+    }
     // A striped sun setting behind the title: yellow at its top to magenta at
-    // the horizon, cut by dark bands that widen toward the bottom.
+    // the horizon, cut by scan lines over its lower three quarters that
+    // widen toward the bottom, so it reads in the gaps between the letters.
     const int sunX = W / 2, sunR = 230;
     for (int y = lineRow - sunR; y < lineRow; ++y) {
         const float h = float(lineRow - y) / sunR;  // 1 at its top, 0 at the horizon
-        const float gap = h < 0.55f ? std::fmod(h * 14.0f, 1.0f) : 1.0f;
-        if (gap < 0.55f - h)
+        const float gap = h < 0.75f ? std::fmod(h * 18.0f, 1.0f) : 1.0f;
+        if (gap < 0.75f * (0.75f - h))
             continue;
         const SColor c = mix({1.0f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.3f, 1}, h);
         for (int x = sunX - sunR; x <= sunX + sunR; ++x) {
@@ -144,6 +157,14 @@ CRaster logo(CFont &title, CFont &book)
             r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, 0.8f * k);
         }
     }
+    // A band of glow along the horizon, wider than the sun, hot in the middle.
+    for (int y = lineRow - 70; y < lineRow + 50; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float dy = float(y - lineRow) / (y < lineRow ? 26.0f : 14.0f);
+            const float across = 0.45f + 0.55f * std::exp(-std::pow((x - W / 2.0f) / 380.0f, 2.0f));
+            r.blend(x, y, mix({1.0f, 0.2f, 0.6f, 1}, {1.0f, 0.55f, 0.3f, 1}, across - 0.45f),
+                    0.55f * across * std::exp(-dy * dy));
+        }
     for (int x = 0; x < W; ++x) {
         const float k = std::exp(-std::pow((x - W / 2.0f) / 320.0f, 2.0f));
         r.blend(x, lineRow, {1.0f, 0.6f, 0.9f, 1}, k);
