@@ -23,31 +23,29 @@ struct SLabelFrame {
     int bottom;  // row below the last one it may use
     int storedWidth;
     int storedHeight;
-    int right = 0;  // column after the last one the text may use; 0 for the width
 };
 
 // The sizes of a small line over one big word, both centred in the rows
-// [top, bottom) and the columns [0, right) with a margin: the word as large as
-// those allow.
+// [top, bottom) and the frame's columns.
 struct STwoLineSizes {
     int small;
     int big;
 };
 
-int textColumns(const SLabelFrame &f)
-{
-    return f.right > 0 ? f.right : f.width;
-}
+// The name as wide as kNameWidth of the columns allows, unless the rows do
+// not hold it and the line above (a quarter of its size) with it.
+const float kNameWidth = 0.8f;
 
 STwoLineSizes fittedSizes(CFont &bold, CFont &book, const SLabelFrame &f, const char *small, const char *big)
 {
-    const int columns = textColumns(f), band = f.bottom - f.top, margin = columns / 24;
-    auto fitting = [&](CFont &font, const char *text, int size, int tracking) {
-        while (size > 8 && font.measure(text, size, size * tracking / 8) > columns - 2 * margin)
-            --size;
-        return size;
-    };
-    return {fitting(book, small, band / 4, 1), fitting(bold, big, band * 3 / 5, 0)};
+    const int columns = f.width, band = f.bottom - f.top;
+    int size = band;
+    while (size > 8 && (bold.measure(big, size) > kNameWidth * columns || size + size / 4 + size / 16 > band))
+        --size;
+    int smallSize = std::max(10, size / 4);
+    while (smallSize > 8 && book.measure(small, smallSize, smallSize / 8) > kNameWidth * columns)
+        --smallSize;
+    return {smallSize, size};
 }
 
 // The two lines at the given sizes, the pair centred in the frame's rows and
@@ -55,7 +53,7 @@ STwoLineSizes fittedSizes(CFont &bold, CFont &book, const SLabelFrame &f, const 
 CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, STwoLineSizes sizes, const char *small,
                const char *big)
 {
-    const int columns = textColumns(f), band = f.bottom - f.top;
+    const int columns = f.width, band = f.bottom - f.top;
     // A line's full height is about its pixel size; capitals reach 0.76 of it.
     const int gap = sizes.small / 4;
     const int y0 = f.top + (band - (sizes.small + gap + sizes.big)) / 2;
@@ -66,18 +64,25 @@ CMask twoLines(CFont &bold, CFont &book, const SLabelFrame &f, STwoLineSizes siz
 }
 
 // White text with a dark outline (legible over bright backgrounds) in a halo of
-// its colour. The colour is spread under the transparent parts too, so that
-// filtered edges do not darken.
-CRaster label(const SLabelFrame &f, const CMask &text, SColor glow)
+// its colour; the accent text, if any, in that colour itself. The colour is
+// spread under the transparent parts too, so that filtered edges do not darken.
+CRaster label(const SLabelFrame &f, const CMask &text, SColor glow, const CMask *accent = nullptr)
 {
     CRaster r(f.width, f.height, {glow.r, glow.g, glow.b, 0});
-    CMask halo = text;
+    CMask all = text;
+    if (accent)
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                all.at(x, y) = std::min(1.0f, all.at(x, y) + accent->get(x, y));
+    CMask halo = all;
     halo.blur(std::min(f.width, f.height) / 18);
     r.paintMask(halo, 0, 0, glow, 1.6f);
-    CMask outline = text;
+    CMask outline = all;
     outline.blur(3);
     r.paintMask(outline, 0, 0, {0, 0, 0, 0.9f}, 3.0f);
     r.paintMask(text, 0, 0, {1, 1, 1, 1});
+    if (accent)
+        r.paintMask(*accent, 0, 0, mix({glow.r, glow.g, glow.b, 1}, {1, 1, 1, 1}, 0.25f));
     return r.resized(f.storedWidth, f.storedHeight);
 }
 
@@ -113,10 +118,10 @@ SPicture credit(CFont &bold, CFont &book, const SCredit &c)
     // The row nearer this picture; its baseline as a row of the picture (y down).
     const int screenBaseline = y > kFrameHeight / 2 ? kCreditTopBaseline : kCreditBottomBaseline;
     const int baseline = y + kCreditSize - screenBaseline;
-    CMask text(f.width, f.height);
-    book.drawCentred(text, c.role, kCreditRoleSize, f.width / 2, baseline - kCreditNameSize - 6, 2);
-    bold.drawCentred(text, c.name, kCreditNameSize, f.width / 2, baseline);
-    return {c.path, label(f, text, c.color)};
+    CMask name(f.width, f.height), role(f.width, f.height);
+    book.drawCentred(role, c.role, kCreditRoleSize, f.width / 2, baseline - kCreditNameSize - 6, 2);
+    bold.drawCentred(name, c.name, kCreditNameSize, f.width / 2, baseline);
+    return {c.path, label(f, name, c.color, &role)};
 }
 
 struct SGreeting {
@@ -131,30 +136,32 @@ struct SGreeting {
 std::vector<SPicture> makeLabels()
 {
     CFont bold(kFontBold), book(kFontBook);
-    // The intro grid's two colours, in turn.
-    const SColor cyan = {0.2f, 0.85f, 1.0f, 0.9f}, magenta = {1.0f, 0.3f, 0.85f, 0.9f};
+    // Each moment a credit appears in an accent of its own, so every one is
+    // a new event: cyan, magenta, amber (both of its pair), then cyan again.
+    const SColor cyan = {0.2f, 0.85f, 1.0f, 0.9f}, magenta = {1.0f, 0.3f, 0.85f, 0.9f},
+                 amber = {1.0f, 0.68f, 0.12f, 0.9f};
     const SCredit credits[5] = {{datafile::g_texByQuenn, "quenn", "code", cyan},
                                 {datafile::g_texByTrosk, "trosk", "music", magenta},
-                                {datafile::g_texByPlimb, "plimb", "graphics", cyan},
-                                {datafile::g_texByVarrik, "varrik", "models", magenta},
+                                {datafile::g_texByPlimb, "plimb", "graphics", amber},
+                                {datafile::g_texByVarrik, "varrik", "models", amber},
                                 {datafile::g_texByDorsel, "dorsel", "design", cyan}};
     // Painted at their size halfway through their three seconds (brimvale, the
-    // narrowest, at its size near the end, so its name is not tiny); the rows kept
-    // are those on screen for the whole time: brimvale loses its top 6 of 256
-    // rows, ostinak up to 70 of 230 at the top, fjellbo 75 of 409 at the bottom.
+    // narrowest, at its size near the end), all stored at one size. The rows
+    // each name may use keep it on screen throughout and clear of what the
+    // background holds: brimvale above the closing line, kestral9 between
+    // the head and the closing line, ostinak above the closing line and under
+    // the top edge, fjellbo below the closing line and left of the head.
     // One warm glow for every name: the sunset's.
     const SColor warm = {1.0f, 0.45f, 0.25f, 0.9f};
+    const int stored = 512;
     const SGreeting greetings[4] = {
-        {datafile::g_texGreetBrimvale, "brimvale", warm, {256, 256, 16, 244, 256, 256}},
-        {datafile::g_texGreetOstinak, "ostinak", warm, {444, 192, 66, 184, 512, 256}},
-        // Its top left only: the sky left of the ponytail, clear of the sun.
-        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 24, 190, 512, 512, 290}},
-        {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 16, 240, 512, 256}}};
+        {datafile::g_texGreetBrimvale, "brimvale", warm, {256, 256, 90, 152, stored, stored}},
+        {datafile::g_texGreetOstinak, "ostinak", warm, {444, 192, 66, 184, stored, stored}},
+        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 150, 380, stored, stored}},
+        {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 74, 186, stored, stored}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));
-    // Every name as large as its own frame allows: the narrowest frame's
-    // size made the others small on a screen that has room for them.
     for (const SGreeting &g : greetings) {
         const STwoLineSizes fitted = fittedSizes(bold, book, g.frame, "greetings to", g.group);
         out.push_back({g.path, label(g.frame, twoLines(bold, book, g.frame, fitted, "greetings to", g.group),

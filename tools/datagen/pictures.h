@@ -20,14 +20,16 @@ std::vector<SPicture> makeScreens();
 // The five credits and the four greetings.
 std::vector<SPicture> makeLabels();
 
-// Where the greetings background's own label sits on an 800 x 600 screen
-// (overlay pixels, y up): the one corner that no greeting ever covers.
+// Where the greetings background holds what no greeting's name may cross
+// (overlay pixels on an 800 x 600 screen, y up): the girl's head, low at the
+// right with the sun behind it, the label on it, and the closing line across
+// the middle, which the scene's last seconds show alone.
 struct SScreenRect {
     int x0, y0, x1, y1;
 };
-const SScreenRect kGreetingsLabel = {672, 14, 788, 34};
-// Where its closing lines sit: over the label, in the same corner.
-const SScreenRect kGreetingsClosing = {664, 44, 792, 164};
+const SScreenRect kGreetingsHead = {634, 0, 800, 212};
+const SScreenRect kGreetingsLabel = {690, 96, 780, 116};
+const SScreenRect kGreetingsClosing = {60, 372, 740, 428};
 
 // Size full-screen pictures are painted at (the screen's 4:3) and stored at.
 const int kScreenWidth = 1024, kScreenHeight = 768;

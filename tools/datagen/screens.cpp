@@ -20,11 +20,13 @@ int rowOf(int screenY)
     return H - screenY * H / 600;
 }
 
-void starfield(CRaster &r, int count, uint32_t seed)
+// Stars over the top `rows` rows (all of them for 0).
+void starfield(CRaster &r, int count, uint32_t seed, int rows = 0)
 {
     for (int i = 0; i < count; ++i) {
         const int x = static_cast<int>(hash01(static_cast<uint32_t>(i), 1, seed) * r.width),
-                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, seed) * r.height);
+                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, seed) *
+                                       (rows > 0 ? rows : r.height));
         const float b = 0.3f + 0.7f * hash01(static_cast<uint32_t>(i), 3, seed);
         r.blend(x, y, {1, 1, 1, 1}, b);
         if (b > 0.9f) {
@@ -108,13 +110,24 @@ CRaster logo(CFont &title, CFont &book)
     starfield(r, 700, 7);
     // A thin horizon line under the title.
     const int lineRow = rowOf(300) + 40;
+    // A denser sky: faint small stars, and a few tinted ones, above the horizon.
+    starfield(r, 900, 11, lineRow);
+    for (int i = 0; i < 60; ++i) {
+        const int x = static_cast<int>(hash01(static_cast<uint32_t>(i), 1, 13) * W),
+                  y = static_cast<int>(hash01(static_cast<uint32_t>(i), 2, 13) * (lineRow - 40));
+        const SColor tint = i % 2 ? SColor{0.6f, 0.9f, 1.0f, 1} : SColor{1.0f, 0.6f, 0.9f, 1};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                r.blend(x + dx, y + dy, tint, std::exp(-float(dx * dx + dy * dy) / 1.5f));
+    }
     // A striped sun setting behind the title: yellow at its top to magenta at
-    // the horizon, cut by dark bands that widen toward the bottom.
+    // the horizon, cut by scan lines over its lower three quarters that
+    // widen toward the bottom, so it reads in the gaps between the letters.
     const int sunX = W / 2, sunR = 230;
     for (int y = lineRow - sunR; y < lineRow; ++y) {
         const float h = float(lineRow - y) / sunR;  // 1 at its top, 0 at the horizon
-        const float gap = h < 0.55f ? std::fmod(h * 14.0f, 1.0f) : 1.0f;
-        if (gap < 0.55f - h)
+        const float gap = h < 0.75f ? std::fmod(h * 18.0f, 1.0f) : 1.0f;
+        if (gap < 0.75f * (0.75f - h))
             continue;
         const SColor c = mix({1.0f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.3f, 1}, h);
         for (int x = sunX - sunR; x <= sunX + sunR; ++x) {
@@ -144,6 +157,14 @@ CRaster logo(CFont &title, CFont &book)
             r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, 0.8f * k);
         }
     }
+    // A band of glow along the horizon, wider than the sun, hot in the middle.
+    for (int y = lineRow - 70; y < lineRow + 50; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float dy = float(y - lineRow) / (y < lineRow ? 26.0f : 14.0f);
+            const float across = 0.45f + 0.55f * std::exp(-std::pow((x - W / 2.0f) / 380.0f, 2.0f));
+            r.blend(x, y, mix({1.0f, 0.2f, 0.6f, 1}, {1.0f, 0.55f, 0.3f, 1}, across - 0.45f),
+                    0.55f * across * std::exp(-dy * dy));
+        }
     for (int x = 0; x < W; ++x) {
         const float k = std::exp(-std::pow((x - W / 2.0f) / 320.0f, 2.0f));
         r.blend(x, lineRow, {1.0f, 0.6f, 0.9f, 1}, k);
@@ -160,20 +181,22 @@ CRaster logo(CFont &title, CFont &book)
 CRaster jente(CFont &book)
 {
     CRaster r(W, H);
+    // Low at the right, behind the girl's head: no name passes over it.
+    const SScreenRect &head = kGreetingsHead;
+    const float sunX = (head.x0 + head.x1) / 2.0f * W / 800, sunY = float(rowOf(head.y1 / 3));
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const float fy = float(y) / H;
             SColor c = mix({0.10f, 0.05f, 0.25f, 1}, {0.95f, 0.45f, 0.25f, 1}, std::pow(fy, 1.3f));
-            // Low, setting: the greetings' names pass above it, never over it.
-            const float sx = x - 320.0f, sy = y - 690.0f;
+            const float sx = x - sunX, sy = y - sunY;
             const float sun = std::sqrt(sx * sx + sy * sy);
-            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((105 - sun) / 4.0f));
+            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((120 - sun) / 4.0f));
             c = mix(c, {1.0f, 0.7f, 0.4f, 1}, 0.5f * std::exp(-sun / 180.0f));
             r.at(x, y) = c;
         }
-    // Silhouette of a girl in profile, facing right: one smooth outline for
-    // head, neck and shoulders, and a ponytail swinging behind.
-    const SColor shadow = {0.06f, 0.02f, 0.08f, 1};
+    // Silhouette of a girl in profile, facing left toward the names: one
+    // smooth outline for head, neck and shoulders, and a ponytail swinging
+    // behind, drawn facing right and turned into the head's corner.
     const std::vector<SPoint> profile = {
         {380, 800}, {410, 700}, {500, 650}, {560, 600}, {560, 530}, {530, 460}, {525, 380}, {560, 290},
         {630, 230}, {710, 215}, {775, 245}, {805, 300}, {812, 345}, {808, 365}, {838, 405}, {826, 418},
@@ -181,38 +204,40 @@ CRaster jente(CFont &book)
         {700, 545}, {705, 610}, {760, 655}, {880, 690}, {960, 740}, {990, 800}};
     const std::vector<SPoint> ponytail = {{560, 300}, {520, 280}, {470, 320}, {445, 400}, {430, 480},
                                           {445, 560}, {470, 520}, {490, 440}, {520, 380}, {560, 350}};
+    // The nose's tip (838) at the head's left edge, the crown (215) at its top.
+    const float scale = 0.68f, noseX = (head.x0 + 8) * float(W) / 800, crownY = float(rowOf(head.y1 - 6));
+    auto turned = [&](const std::vector<SPoint> &outline) {
+        std::vector<SPoint> out;
+        for (const SPoint &p : outline)
+            out.push_back({noseX + scale * (838 - p.x), crownY + scale * (p.y - 215)});
+        return out;
+    };
     CMask figure(W, H);
-    fillPolygon(figure, smoothOutline(profile, 10));
-    fillPolygon(figure, smoothOutline(ponytail, 10));
+    fillPolygon(figure, smoothOutline(turned(profile), 10));
+    fillPolygon(figure, smoothOutline(turned(ponytail), 10));
     // A thin warm rim where the sun catches the edge.
     CMask rim = figure;
     rim.blur(6);
-    r.paintMask(rim, 0, 0, {1.0f, 0.6f, 0.35f, 0.5f}, 0.8f);
-    r.paintMask(figure, 0, 0, shadow);
+    r.paintMask(rim, 0, 0, {1.0f, 0.75f, 0.45f, 0.7f}, 0.9f);
+    r.paintMask(figure, 0, 0, {0.06f, 0.02f, 0.08f, 1});
     CMask word(W, H);
     const SScreenRect &at = kGreetingsLabel;
-    int size = 22;
+    int size = 24;
     while (book.measure("greetings", size, 3) > (at.x1 - at.x0) * W / 800)
         --size;
-    book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 5), 3);
+    book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 4), 3);
     r.paintMask(word, 0, 0, {1.0f, 0.9f, 0.8f, 0.9f});
-    // The scene's last seconds show this picture alone: three short lines
-    // over the figure's shoulder close the greetings, in the corner that no
-    // greeting passes.
+    // The scene's last seconds show this picture alone: one glowing line
+    // across the middle closes the greetings, between the names' rows.
     const SScreenRect &box = kGreetingsClosing;
-    const char *const lines[] = {"and to", "everyone", "at the party"};
-    const int width = (box.x1 - box.x0) * W / 800, height = (box.y1 - box.y0) * H / 600;
-    size = 40;
-    for (bool fits = false; !fits && size > 8;) {
-        fits = 3 * size * 5 / 4 <= height;
-        for (const char *text : lines)
-            fits = fits && book.measure(text, size, 1) <= width;
-        size -= fits ? 0 : 1;
-    }
-    for (int i = 0; i < 3; ++i)
-        glowText(r, book, lines[i], size, (box.x0 + box.x1) / 2 * W / 800,
-                 rowOf(box.y1) + size + i * size * 5 / 4, {1.0f, 0.92f, 0.85f, 1}, {1.0f, 0.4f, 0.6f, 0.6f},
-                 8, 1);
+    const char *const closing = "and to everyone at the party";
+    const int width = (box.x1 - box.x0) * W / 800, top = rowOf(box.y1), height = rowOf(box.y0) - top;
+    size = height;
+    while (size > 8 && book.measure(closing, size, 1) > width)
+        --size;
+    glowText(r, book, closing, size, (box.x0 + box.x1) / 2 * W / 800,
+             top + (height - size) / 2 + size * 3 / 4, {1.0f, 0.94f, 0.88f, 1}, {1.0f, 0.3f, 0.6f, 0.8f}, 12,
+             1);
     return r;
 }
 

@@ -181,21 +181,26 @@ CRaster blank()
 }
 
 // The tunnel as a lit service shaft: dark blue-steel panels whose seams carry
-// a thin cyan light, pin lights, a light strip in a halo along it and a ring
+// a thin cyan light, pin lights, light strips in halos along it and a ring
 // of warning lamps across each half. The two halves along it are lit in colours of
 // their own (cyan in magenta with red lamps, then gold in violet with cyan
-// lamps), so as the tube runs past they take turns. Seams along the tube are
-// crisp, as they only turn with the spin; what runs across (rings, panel
-// ends) is softer, since the swing sweeps it over the screen every frame and
-// a hard edge there strobes. The spheres' background reads this picture too,
-// through sphere mapping, which only reaches the middle (rho under about
-// 0.49): there the panels are stained in smooth deep neon, darker than the
-// chrome ball, and the seams shine; strip, lamps and stencils keep to the edges.
+// lamps), so as the tube runs past they take turns, and once a repeat a
+// bright seam ring marks the panel ends, so the speed reads. Seams along the
+// tube are crisp, as they only turn with the spin; what runs across (rings,
+// panel ends, the strips' dashes) is softer, since the swing sweeps it over
+// the screen every frame and a hard edge there strobes. It stays at 256
+// texels: textures have no mipmaps, and more texels sparkle at the far end
+// (512 did, half as much again). The spheres'
+// background reads this picture too, through sphere mapping, which only
+// reaches the middle (rho under about 0.49): there the panels are stained in
+// smooth deep neon, darker than the chrome ball, and the seams shine; strips,
+// lamps, ring and stencils keep to the edges.
 CRaster tunnel()
 {
     const int n = 256;
     const SColor steel = {0.08f, 0.11f, 0.22f, 1}, deep = {0.015f, 0.02f, 0.06f, 1},
-                 seamLight = {0.55f, 0.95f, 1.0f, 1}, amber = {1.0f, 0.65f, 0.15f, 1};
+                 seamLight = {0.55f, 0.95f, 1.0f, 1}, amber = {1.0f, 0.65f, 0.15f, 1},
+                 ringLight = {0.75f, 1.0f, 1.0f, 1};
     // Per half along: pin lights (two), strip, halo, lamps.
     const SColor lights[2][5] = {{{0.1f, 0.9f, 1.0f, 1},
                                   {1.0f, 0.1f, 0.75f, 1},
@@ -238,32 +243,41 @@ CRaster tunnel()
         c = mix(c, scaled(stain, 0.8f * shade), 0.6f * middle);
         // Seams along the tube: a dark groove with a thin light beside it.
         const float seam = toNearest(u, 6) * n;
-        c = mix(c, deep, clamp01(2.0f - seam));
+        c = mix(c, deep, clamp01((2.0f - seam)));
         c = mix(c, seamLight,
-                (0.65f + 0.25f * middle) * clamp01(1.0f - std::fabs(seam - 2.5f)) *
+                (0.65f + 0.25f * middle) * clamp01((1.0f - std::fabs(seam - 2.5f))) *
                     (fu < 0.5f ? 1.0f : 0.0f));
         // Panel ends across it: a soft dark groove.
         c = scaled(c, 1.0f - 0.75f * bump(toNearest(v, 2), 0.012f));
+        // Where the strips, lamps and ring may shine: they break off in
+        // segments where they pass nearest the middle.
+        const float outer = clamp01((rho - 0.49f) / 0.04f);
+        // The seam ring, once a repeat, through the second half's lamps:
+        // a bright soft line in a wide halo, all the way around only there,
+        // where the sphere map never reads.
+        const float ring = toNearest(v - 0.5f, 1);
+        c = mix(c, lit[3], 0.4f * outer * bump(ring, 0.03f));
+        c = mix(c, ringLight, 0.8f * outer * bump(ring, 0.008f));
         // Pin lights, one in some cells of a 16 x 16 grid; fewer in the middle.
         const int cu = static_cast<int>(u * 16), cv = static_cast<int>(v * 16);
         const uint32_t cell = static_cast<uint32_t>(cu * 16 + cv);
-        if (hash01(cell, 1, 17) < 0.4f - 0.3f * middle) {
+        if (hash01(cell, 1, 17) < 0.28f - 0.2f * middle) {
             const float du = (u * 16 - cu - 0.2f - 0.6f * hash01(cell, 2, 17)) * n / 16,
                         dv = (v * 16 - cv - 0.2f - 0.6f * hash01(cell, 3, 17)) * n / 16;
             c = mix(c, lit[hash01(cell, 4, 17) < 0.5f ? 0 : 1],
                     clamp01(1.1f * std::exp(-(du * du + dv * dv) / 3.0f)));
         }
-        // Where the strip and the lamps may shine: they break off in segments
-        // where they pass nearest the middle.
-        const float outer = clamp01((rho - 0.49f) / 0.04f);
         // Small stencil blocks on every other panel, outside the middle.
         const float bu = fu - 0.3f, bv = v * 2 - pv - 0.5f;
         if ((pu + pv) % 2 == 0 && rho > 0.47f && bu > 0 && bu < 0.25f && std::fabs(bv) < 0.06f)
             c = mix(c, amber, 0.8f * (static_cast<int>(bu * 24) % 2 == 0 ? 1.0f : 0.3f));
-        // A light strip along it, once around per repeat, in its halo.
+        // A light strip along it, once around per repeat, in its halo, with
+        // brighter pulses along it (soft-ended) that run past with the scroll.
         const float ds = toNearest(u - 0.5f, 1) * n;
+        const float pulse = clamp01(1.6f * std::cos(2.0f * kPiF * 8.0f * v) - 0.6f);
         c = mix(c, lit[3], 0.6f * outer * std::exp(-ds * ds / 60.0f));
-        c = mix(c, lit[2], outer * clamp01(4.0f - ds));
+        c = mix(c, lit[2], outer * clamp01((4.0f - ds)));
+        c = mix(c, ringLight, 0.7f * outer * pulse * clamp01((3.0f - ds)));
         // Warning lamps in a ring across the middle of each half.
         const float lu = toNearest(u, 12) * n, lv = toNearest(v - 0.25f, 2) * n;
         const float lamp = std::exp(-(lu * lu + lv * lv) / 30.0f);
