@@ -163,8 +163,8 @@ template <typename TTest> int pixelsWhere(const SScreenRect &r, TTest test)
     return count;
 }
 
-// No name, its halo included, ever crosses the girl's head, the label on it
-// or the closing line; and they are there: light text, a dark head.
+// No name, its halo included, ever crosses the girl's profile or the closing
+// line; and they are there: light text, a dark figure.
 TEST(Labels, NoGreetingCoversTheBackgroundsFigureOrText)
 {
     auto light = [](int sum) { return sum > 3 * 160; };
@@ -174,9 +174,7 @@ TEST(Labels, NoGreetingCoversTheBackgroundsFigureOrText)
         SScreenRect rect;
         bool (*test)(int);
         int atLeast;
-    } parts[] = {{"head", kGreetingsHead, dark, 12000},
-                 {"label", kGreetingsLabel, light, 40},
-                 {"closing line", kGreetingsClosing, light, 1500}};
+    } parts[] = {{"head", kGreetingsHead, dark, 20000}, {"closing line", kGreetingsClosing, light, 1500}};
     for (int k = 0; k < kGreetingCount; ++k) {
         const STextBox b = textBox(kGreetings[k], true);
         for (float t = 0.0f; t < 12.0f; t += 1.0f / 60.0f) {

@@ -148,17 +148,16 @@ std::vector<SPicture> makeLabels()
     // Painted at their size halfway through their three seconds (brimvale, the
     // narrowest, at its size near the end), all stored at one size. The rows
     // each name may use keep it on screen throughout and clear of what the
-    // background holds: brimvale above the closing line, kestral9 between
-    // the head and the closing line, ostinak above the closing line and under
-    // the top edge, fjellbo below the closing line and left of the head.
+    // background holds: kestral9 above the girl's head, ostinak under the
+    // top edge, fjellbo above the closing line and left of the head.
     // One warm glow for every name: the sunset's.
     const SColor warm = {1.0f, 0.45f, 0.25f, 0.9f};
     const int stored = 512;
     const SGreeting greetings[4] = {
         {datafile::g_texGreetBrimvale, "brimvale", warm, {256, 256, 90, 152, stored, stored}},
         {datafile::g_texGreetOstinak, "ostinak", warm, {444, 192, 66, 184, stored, stored}},
-        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 150, 380, stored, stored}},
-        {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 74, 186, stored, stored}}};
+        {datafile::g_texGreetFjellbo, "fjellbo", warm, {562, 486, 116, 262, stored, stored}},
+        {datafile::g_texGreetKestral9, "kestral9", warm, {582, 256, 56, 168, stored, stored}}};
     std::vector<SPicture> out;
     for (const SCredit &c : credits)
         out.push_back(credit(bold, book, c));

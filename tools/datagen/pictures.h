@@ -21,15 +21,15 @@ std::vector<SPicture> makeScreens();
 std::vector<SPicture> makeLabels();
 
 // Where the greetings background holds what no greeting's name may cross
-// (overlay pixels on an 800 x 600 screen, y up): the girl's head, low at the
-// right with the sun behind it, the label on it, and the closing line across
-// the middle, which the scene's last seconds show alone.
+// (overlay pixels on an 800 x 600 screen, y up): the girl's profile, whole at
+// the right, and the closing line in a band near the bottom, which the
+// scene's last seconds show alone; and the row of its horizon.
 struct SScreenRect {
     int x0, y0, x1, y1;
 };
-const SScreenRect kGreetingsHead = {634, 0, 800, 212};
-const SScreenRect kGreetingsLabel = {690, 96, 780, 116};
-const SScreenRect kGreetingsClosing = {60, 372, 740, 428};
+const SScreenRect kGreetingsHead = {604, 0, 792, 236};
+const SScreenRect kGreetingsClosing = {70, 14, 560, 50};
+const int kGreetingsHorizon = 130;
 
 // Size full-screen pictures are painted at (the screen's 4:3) and stored at.
 const int kScreenWidth = 1024, kScreenHeight = 768;

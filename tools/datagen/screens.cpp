@@ -94,6 +94,52 @@ void chromeText(CRaster &r, CFont &font, const std::string &text, int size, int 
     }
 }
 
+// A striped sun setting on the horizon row: yellow at its top to magenta at
+// the horizon, cut by scan lines over its lower three quarters that widen
+// toward the bottom, with a soft pink glow round its rim.
+void scanLinedSun(CRaster &r, int sunX, int lineRow, int sunR)
+{
+    for (int y = lineRow - sunR; y < lineRow; ++y) {
+        const float h = float(lineRow - y) / sunR;  // 1 at its top, 0 at the horizon
+        const float gap = h < 0.75f ? std::fmod(h * 18.0f, 1.0f) : 1.0f;
+        if (gap < 0.75f * (0.75f - h))
+            continue;
+        const SColor c = mix({1.0f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.3f, 1}, h);
+        for (int x = sunX - sunR; x <= sunX + sunR; ++x) {
+            const float dx = float(x - sunX), dy = float(lineRow - y);
+            r.blend(x, y, c, clamp01(sunR - std::sqrt(dx * dx + dy * dy)));
+        }
+    }
+    CMask sunGlow(r.width, r.height);
+    for (int y = std::max(0, lineRow - sunR - 60); y < lineRow; ++y)
+        for (int x = sunX - sunR - 60; x <= sunX + sunR + 60; ++x) {
+            const float dx = float(x - sunX), dy = float(lineRow - y);
+            sunGlow.at(x, y) =
+                0.35f * std::exp(-std::pow((std::sqrt(dx * dx + dy * dy) - sunR) / 40.0f, 2.0f));
+        }
+    r.paintMask(sunGlow, 0, 0, {1.0f, 0.3f, 0.6f, 1});
+}
+
+// A floor of cyan grid lines in perspective below the horizon row, fading
+// into the distance: rows at even steps of depth, columns toward one
+// vanishing point in the middle.
+void neonGrid(CRaster &r, int lineRow, float strength)
+{
+    const int W = r.width, H = r.height;
+    for (int y = lineRow + 2; y < H; ++y) {
+        const float below = float(y - lineRow) / float(H - lineRow);  // 0 at the horizon
+        const float depth = 1.0f / std::max(below, 0.02f);
+        const float rowLine = std::exp(-std::pow((depth - std::round(depth * 2) / 2) * 2 / depth * 40, 2.0f));
+        for (int x = 0; x < W; ++x) {
+            const float across = (x - W / 2.0f) / (W / 2.0f) * depth;
+            const float colLine =
+                std::exp(-std::pow((across - std::round(across * 3) / 3) * W / 6 / depth, 2.0f));
+            const float k = std::min(1.0f, rowLine + colLine) * clamp01(below * 2.5f);
+            r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, strength * k);
+        }
+    }
+}
+
 // The title over a night sky and a neon grid running to the horizon.
 CRaster logo(CFont &title, CFont &book)
 {
@@ -120,43 +166,10 @@ CRaster logo(CFont &title, CFont &book)
             for (int dx = -2; dx <= 2; ++dx)
                 r.blend(x + dx, y + dy, tint, std::exp(-float(dx * dx + dy * dy) / 1.5f));
     }
-    // A striped sun setting behind the title: yellow at its top to magenta at
-    // the horizon, cut by scan lines over its lower three quarters that
-    // widen toward the bottom, so it reads in the gaps between the letters.
-    const int sunX = W / 2, sunR = 230;
-    for (int y = lineRow - sunR; y < lineRow; ++y) {
-        const float h = float(lineRow - y) / sunR;  // 1 at its top, 0 at the horizon
-        const float gap = h < 0.75f ? std::fmod(h * 18.0f, 1.0f) : 1.0f;
-        if (gap < 0.75f * (0.75f - h))
-            continue;
-        const SColor c = mix({1.0f, 0.2f, 0.55f, 1}, {1.0f, 0.85f, 0.3f, 1}, h);
-        for (int x = sunX - sunR; x <= sunX + sunR; ++x) {
-            const float dx = float(x - sunX), dy = float(lineRow - y);
-            r.blend(x, y, c, clamp01(sunR - std::sqrt(dx * dx + dy * dy)));
-        }
-    }
-    CMask sunGlow(W, H);
-    for (int y = std::max(0, lineRow - sunR - 60); y < lineRow; ++y)
-        for (int x = sunX - sunR - 60; x <= sunX + sunR + 60; ++x) {
-            const float dx = float(x - sunX), dy = float(lineRow - y);
-            sunGlow.at(x, y) =
-                0.35f * std::exp(-std::pow((std::sqrt(dx * dx + dy * dy) - sunR) / 40.0f, 2.0f));
-        }
-    r.paintMask(sunGlow, 0, 0, {1.0f, 0.3f, 0.6f, 1});
-    // Below it a floor of cyan grid lines in perspective, fading into the
-    // distance: rows at even steps of depth, columns toward one vanishing point.
-    for (int y = lineRow + 2; y < H; ++y) {
-        const float below = float(y - lineRow) / float(H - lineRow);  // 0 at the horizon
-        const float depth = 1.0f / std::max(below, 0.02f);
-        const float rowLine = std::exp(-std::pow((depth - std::round(depth * 2) / 2) * 2 / depth * 40, 2.0f));
-        for (int x = 0; x < W; ++x) {
-            const float across = (x - W / 2.0f) / (W / 2.0f) * depth;
-            const float colLine =
-                std::exp(-std::pow((across - std::round(across * 3) / 3) * W / 6 / depth, 2.0f));
-            const float k = std::min(1.0f, rowLine + colLine) * clamp01(below * 2.5f);
-            r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, 0.8f * k);
-        }
-    }
+    // A striped sun setting behind the title, so it reads in the gaps
+    // between the letters, over a grid floor.
+    scanLinedSun(r, W / 2, lineRow, 230);
+    neonGrid(r, lineRow, 0.8f);
     // A band of glow along the horizon, wider than the sun, hot in the middle.
     for (int y = lineRow - 70; y < lineRow + 50; ++y)
         for (int x = 0; x < W; ++x) {
@@ -177,66 +190,72 @@ CRaster logo(CFont &title, CFont &book)
     return r;
 }
 
-// Warm dusk behind a girl seen in profile; the greetings grow over it.
+// Dusk over a neon grid, the intro's look, with a girl seen in profile at
+// the right; the greetings grow over it, and a quiet line at the bottom
+// signs them off.
 CRaster jente(CFont &book)
 {
     CRaster r(W, H);
-    // Low at the right, behind the girl's head: no name passes over it.
-    const SScreenRect &head = kGreetingsHead;
-    const float sunX = (head.x0 + head.x1) / 2.0f * W / 800, sunY = float(rowOf(head.y1 / 3));
+    const int lineRow = rowOf(kGreetingsHorizon);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            const float fy = float(y) / H;
-            SColor c = mix({0.10f, 0.05f, 0.25f, 1}, {0.95f, 0.45f, 0.25f, 1}, std::pow(fy, 1.3f));
-            const float sx = x - sunX, sy = y - sunY;
-            const float sun = std::sqrt(sx * sx + sy * sy);
-            c = mix(c, {1.0f, 0.85f, 0.5f, 1}, clamp01((120 - sun) / 4.0f));
-            c = mix(c, {1.0f, 0.7f, 0.4f, 1}, 0.5f * std::exp(-sun / 180.0f));
-            r.at(x, y) = c;
+            // Violet overhead warming to orange at the horizon; a dark
+            // indigo ground below it.
+            const float fy = clamp01(float(y) / lineRow);
+            r.at(x, y) = y < lineRow
+                             ? mix({0.10f, 0.05f, 0.25f, 1}, {0.95f, 0.45f, 0.25f, 1}, std::pow(fy, 1.6f))
+                             : mix({0.12f, 0.04f, 0.20f, 1}, {0.03f, 0.01f, 0.08f, 1},
+                                   float(y - lineRow) / (H - lineRow));
         }
+    starfield(r, 250, 17, lineRow / 2);
+    scanLinedSun(r, W * 9 / 20, lineRow, 150);
+    neonGrid(r, lineRow, 0.35f);
+    for (int x = 0; x < W; ++x) {
+        const float k = std::exp(-std::pow((x - W * 9 / 20.0f) / 300.0f, 2.0f));
+        r.blend(x, lineRow, {1.0f, 0.6f, 0.9f, 1}, 0.8f * k);
+        r.blend(x, lineRow + 1, {1.0f, 0.6f, 0.9f, 1}, 0.4f * k);
+    }
     // Silhouette of a girl in profile, facing left toward the names: one
     // smooth outline for head, neck and shoulders, and a ponytail swinging
-    // behind, drawn facing right and turned into the head's corner.
+    // behind, drawn facing right and turned. Her shoulders stand on the
+    // bottom edge; the whole figure fits kGreetingsHead.
     const std::vector<SPoint> profile = {
-        {380, 800}, {410, 700}, {500, 650}, {560, 600}, {560, 530}, {530, 460}, {525, 380}, {560, 290},
+        {430, 800}, {450, 710}, {510, 650}, {560, 600}, {560, 530}, {530, 460}, {525, 380}, {560, 290},
         {630, 230}, {710, 215}, {775, 245}, {805, 300}, {812, 345}, {808, 365}, {838, 405}, {826, 418},
         {812, 422}, {818, 440}, {808, 452}, {814, 466}, {800, 478}, {798, 500}, {778, 514}, {735, 518},
-        {700, 545}, {705, 610}, {760, 655}, {880, 690}, {960, 740}, {990, 800}};
+        {700, 545}, {705, 610}, {745, 660}, {830, 705}, {870, 750}, {880, 800}};
     const std::vector<SPoint> ponytail = {{560, 300}, {520, 280}, {470, 320}, {445, 400}, {430, 480},
                                           {445, 560}, {470, 520}, {490, 440}, {520, 380}, {560, 350}};
-    // The nose's tip (838) at the head's left edge, the crown (215) at its top.
-    const float scale = 0.68f, noseX = (head.x0 + 8) * float(W) / 800, crownY = float(rowOf(head.y1 - 6));
+    // Outline units 215 (crown) to 800 (the bottom edge) span the head's
+    // rows; 430 (the back) is the head's right edge, the front shoulder
+    // (880) its left.
+    const SScreenRect &head = kGreetingsHead;
+    const float scale = float(head.y1 - head.y0) * H / 600 / (800 - 215),
+                backX = float(head.x1 - 2) * W / 800, crownY = float(rowOf(head.y1));
     auto turned = [&](const std::vector<SPoint> &outline) {
         std::vector<SPoint> out;
         for (const SPoint &p : outline)
-            out.push_back({noseX + scale * (838 - p.x), crownY + scale * (p.y - 215)});
+            out.push_back({backX - scale * (p.x - 430), crownY + scale * (p.y - 215)});
         return out;
     };
     CMask figure(W, H);
     fillPolygon(figure, smoothOutline(turned(profile), 10));
     fillPolygon(figure, smoothOutline(turned(ponytail), 10));
-    // A thin warm rim where the sun catches the edge.
+    // A thin warm rim where the sunset catches the edge.
     CMask rim = figure;
     rim.blur(6);
-    r.paintMask(rim, 0, 0, {1.0f, 0.75f, 0.45f, 0.7f}, 0.9f);
+    r.paintMask(rim, 0, 0, {1.0f, 0.6f, 0.5f, 0.7f}, 0.9f);
     r.paintMask(figure, 0, 0, {0.06f, 0.02f, 0.08f, 1});
-    CMask word(W, H);
-    const SScreenRect &at = kGreetingsLabel;
-    int size = 24;
-    while (book.measure("greetings", size, 3) > (at.x1 - at.x0) * W / 800)
-        --size;
-    book.drawCentred(word, "greetings", size, (at.x0 + at.x1) / 2 * W / 800, rowOf(at.y0 + 4), 3);
-    r.paintMask(word, 0, 0, {1.0f, 0.9f, 0.8f, 0.9f});
-    // The scene's last seconds show this picture alone: one glowing line
-    // across the middle closes the greetings, between the names' rows.
+    // The scene's last seconds show this picture alone: a small, soft line
+    // on the grid below the names closes the greetings.
     const SScreenRect &box = kGreetingsClosing;
     const char *const closing = "and to everyone at the party";
     const int width = (box.x1 - box.x0) * W / 800, top = rowOf(box.y1), height = rowOf(box.y0) - top;
-    size = height;
+    int size = height;
     while (size > 8 && book.measure(closing, size, 1) > width)
         --size;
     glowText(r, book, closing, size, (box.x0 + box.x1) / 2 * W / 800,
-             top + (height - size) / 2 + size * 3 / 4, {1.0f, 0.94f, 0.88f, 1}, {1.0f, 0.3f, 0.6f, 0.8f}, 12,
+             top + (height - size) / 2 + size * 3 / 4, {0.78f, 0.7f, 0.78f, 1}, {0.9f, 0.3f, 0.7f, 0.4f}, 8,
              1);
     return r;
 }
