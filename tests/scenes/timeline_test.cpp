@@ -560,6 +560,20 @@ TEST_F(Timeline, CorridorBarsHideTheCubes)
             << "rows " << bar.y0 << " to " << bar.y1 << " between " << a.time << " and " << b.time;
 }
 
+// After the jump the camcorder's wash turns the corridor from its green fog
+// to violet-magenta: red and blue both clearly above green between the bars.
+TEST_F(Timeline, CorridorAfterTheJumpReadsViolet)
+{
+    const SRect middle = {0, 80, kFrameWidth, kFrameHeight - 80};
+    for (const SKeptFrame &f : g_run.barrelBars) {
+        ASSERT_TRUE(f.kept);
+        const double red = meanChannel(f, middle, 0), green = meanChannel(f, middle, 1),
+                     blue = meanChannel(f, middle, 2);
+        EXPECT_GT(red - green, 20.0) << "at " << f.time << ": " << red << ", " << green << ", " << blue;
+        EXPECT_GT(blue - green, 20.0) << "at " << f.time << ": " << red << ", " << green << ", " << blue;
+    }
+}
+
 TEST_F(Timeline, GreetingsInTheirRectangles)
 {
     const SKeptFrame &background = g_run.greetings[0];

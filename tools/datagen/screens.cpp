@@ -306,13 +306,21 @@ CRaster transparent()
 // letterbox bars holding its readouts (a red recording dot and "REC", the
 // battery, the camera, tape speed and a date stamp), corner marks, focus
 // brackets in the middle and a zoom bar, all in white with a dark shadow as
-// camcorders draw them; clear everywhere else, so the picture keeps its
-// colours. No running clock: the overlay is one still picture.
+// camcorders draw them. Between the bars a translucent violet-magenta wash,
+// stronger toward the edges, so the corridor's green fog reads violet in its
+// second half while the cubes still show through. No running clock: the
+// overlay is one still picture.
 CRaster klosserOverlay(CFont &mono)
 {
     CRaster r = transparent();
     const int bar = H / 9;
-    const SColor barColour = {0, 0.02f, 0, 1}, white = {1.0f, 1.0f, 0.96f, 1};
+    const SColor barColour = {0.05f, 0.0f, 0.09f, 1}, white = {1.0f, 1.0f, 0.96f, 1};
+    for (int y = bar; y < H - bar; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float fx = float(x) / W - 0.5f, fy = float(y) / H - 0.5f;
+            const float edge = clamp01(std::sqrt(fx * fx * 4.0f + fy * fy * 4.0f));
+            r.at(x, y) = {0.5f + 0.15f * edge, 0.02f, 0.85f - 0.1f * edge, 0.27f + 0.2f * edge * edge};
+        }
     r.fillRect(0, 0, W, bar, barColour);
     r.fillRect(0, H - bar, W, H, barColour);
     // Shapes and text go into one mask; its shadow is laid first.
