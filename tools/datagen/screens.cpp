@@ -125,15 +125,15 @@ void scanLinedSun(CRaster &r, int sunX, int lineRow, int sunR)
 // vanishing point in the middle.
 void neonGrid(CRaster &r, int lineRow, float strength)
 {
-    const int W = r.width, H = r.height;
-    for (int y = lineRow + 2; y < H; ++y) {
-        const float below = float(y - lineRow) / float(H - lineRow);  // 0 at the horizon
+    const int width = r.width, height = r.height;
+    for (int y = lineRow + 2; y < height; ++y) {
+        const float below = float(y - lineRow) / float(height - lineRow);  // 0 at the horizon
         const float depth = 1.0f / std::max(below, 0.02f);
         const float rowLine = std::exp(-std::pow((depth - std::round(depth * 2) / 2) * 2 / depth * 40, 2.0f));
-        for (int x = 0; x < W; ++x) {
-            const float across = (x - W / 2.0f) / (W / 2.0f) * depth;
+        for (int x = 0; x < width; ++x) {
+            const float across = (x - width / 2.0f) / (width / 2.0f) * depth;
             const float colLine =
-                std::exp(-std::pow((across - std::round(across * 3) / 3) * W / 6 / depth, 2.0f));
+                std::exp(-std::pow((across - std::round(across * 3) / 3) * width / 6 / depth, 2.0f));
             const float k = std::min(1.0f, rowLine + colLine) * clamp01(below * 2.5f);
             r.blend(x, y, {0.2f, 0.85f, 1.0f, 1}, strength * k);
         }
