@@ -2,6 +2,7 @@
 // code never includes this; a host sets these up before calling WinMain.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,17 @@ struct SFrameRate {
     long long num;
     long long den;
 };
+
+// The start of frame n at `rate` in nanoseconds, rounded half up, from the
+// frame count alone so that rounding never piles up; 128 bits, since
+// n * den * 10^9 leaves 64 bits behind for long runs at rates such as 60000/1001.
+inline int64_t frameStartNanoseconds(int64_t n, const SFrameRate &rate)
+{
+    if (rate.num <= 0 || rate.den <= 0)
+        return 0;
+    const __int128 scaled = static_cast<__int128>(n) * rate.den * 1000000000;
+    return static_cast<int64_t>((scaled + rate.num / 2) / rate.num);
+}
 
 // Counter source: the monotonic clock by default; the virtual clock stands
 // still and moves one frame of `rate` on every SwapBuffers. After n swaps it

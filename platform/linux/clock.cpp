@@ -8,16 +8,6 @@
 namespace {
 const int64_t kNanosecondsPerSecond = 1000000000;
 
-// n * den / num seconds in nanoseconds, rounded half up; 128 bits, since n * den * 10^9
-// leaves 64 bits behind for long runs at rates such as 60000/1001.
-int64_t frameStart(int64_t n, const SFrameRate &rate)
-{
-    if (rate.num <= 0 || rate.den <= 0)
-        return 0;
-    const __int128 scaled = static_cast<__int128>(n) * rate.den * kNanosecondsPerSecond;
-    return static_cast<int64_t>((scaled + rate.num / 2) / rate.num);
-}
-
 int64_t monotonicNow()
 {
     timespec now;
@@ -54,8 +44,9 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count)
     if (settings.virtualClock) {
         // From the frame count each time, so rounding never piles up.
         const SLayerSession &session = layer().session;
-        count->QuadPart = session.clockBase +
-                          frameStart(session.presentedFrames - session.clockBaseFrame, settings.frameRate);
+        count->QuadPart =
+            session.clockBase +
+            frameStartNanoseconds(session.presentedFrames - session.clockBaseFrame, settings.frameRate);
         return TRUE;
     }
     count->QuadPart = layerRealCounter();

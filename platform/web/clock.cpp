@@ -6,16 +6,6 @@
 
 namespace {
 const int64_t kNanosecondsPerSecond = 1000000000;
-
-// n * den / num seconds in nanoseconds, rounded half up, from the frame count
-// alone so that rounding never piles up.
-int64_t frameStart(int64_t n, const SFrameRate &rate)
-{
-    if (rate.num <= 0 || rate.den <= 0)
-        return 0;
-    const __int128 scaled = static_cast<__int128>(n) * rate.den * kNanosecondsPerSecond;
-    return static_cast<int64_t>((scaled + rate.num / 2) / rate.num);
-}
 }  // namespace
 
 EM_JS(double, webNowMilliseconds, (), { return performance.now(); });
@@ -29,7 +19,7 @@ int64_t layerCounter()
 {
     SWebLayer &web = layer();
     if (web.virtualClock)
-        return frameStart(web.presentedFrames, web.frameRate);
+        return frameStartNanoseconds(web.presentedFrames, web.frameRate);
     return layerRealCounter();
 }
 
