@@ -284,6 +284,7 @@ def parse_args():
     parser.add_argument("--stamped", action="store_true")
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
+    parser.add_argument("--buildup-limit", type=float, default=BROKEN_BUILDUP)
     return parser.parse_args()
 
 
@@ -370,7 +371,7 @@ def broken_findings(rows, summary, args):
         broken.append("the sound is %.1f ms ahead of the picture over the median flash" % -np.median(offsets))
     if args.median_limit is not None and summary["median_abs_ms"] > args.median_limit:
         broken.append("sound and picture are %.1f ms apart over the median flash" % summary["median_abs_ms"])
-    if abs(summary["sound_buildup_ms"]) > BROKEN_BUILDUP:
+    if abs(summary["sound_buildup_ms"]) > args.buildup_limit:
         broken.append("the sound moved %+.1f ms against the clock between the first and last thirds"
                       % summary["sound_buildup_ms"])
     for r in rows:

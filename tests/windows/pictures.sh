@@ -5,9 +5,12 @@
 # distance is the best among the Linux frames (every frame of the capture's
 # 1/60 s) from BEFORE s before the screenshot to AFTER s after. It passes at
 # most THRESHOLD, and the same measure must
-# fail, for that screenshot: a black screen, the best frames of the other
-# scenes, and the best frame made again without textures and then without
-# meshes, wherever those differ visibly from it.
+# fail, for that screenshot: a black screen and the best frames of the other
+# scenes. The best frame made again without textures and then without meshes,
+# wherever those differ visibly from it, must be at least twice as far from
+# the screenshot as the real frame is: a damaged frame that differs from the
+# real one by little more than THRESHOLD lies about as near as that to a good
+# screenshot too, so a fixed bar there fails on noise.
 # usage: pictures.sh times WORK MOMENT...   the times of the Linux frames to
 #                                           make, with commas
 #        pictures.sh best WORK MOMENT...    writes WORK/best-T, the time of
@@ -96,7 +99,7 @@ for t in "$@"; do
     dc=$(distance "$shot" "$damaged")
     # A moment that shows no texture (no mesh) looks the same without them.
     if above "$(distance "$reference" "$damaged")" "$threshold"; then
-      above "$dc" "$threshold" || ok=0
+      above "$dc" "$(awk -v b="$best" 'BEGIN {print 2 * b}')" || ok=0
       row+=("$dc")
     else
       row+=("($dc)")
@@ -105,5 +108,5 @@ for t in "$@"; do
   printf '%-8s %-8s %-10.4f %-8.4f %-8.4f %-10s %-10s %s\n' "${row[@]}" "$([ $ok = 1 ] && echo ok || echo FAIL)"
   [ $ok = 1 ] || failed=1
 done
-echo "pass: Wine/Linux at most $threshold, every other column above it (in brackets: no different from the real frame, so no control)"
+echo "pass: Wine/Linux at most $threshold, black and other above it, no tex and no mesh above twice Wine/Linux (in brackets: no different from the real frame, so no control)"
 exit $failed
