@@ -58,6 +58,10 @@ WHITE = 250.0  # mean grey of a frame the flash covers whole
 FLASH_WHITE = 0.04  # the flash covers the picture whole from 20 ms before its time to 20 ms after
 FRAME_GRAB = 1.0 / 60.0  # the recording's frame period
 CLEAR_HIT = 10.0  # how much a drum hit's onset must stand out
+# A hit heard during a stall of the sound, or within this long after it, is
+# placed by the stall: the player takes up to its one-second window to see
+# where the output stands again.
+STALL_SETTLE_S = 1.0
 BROKEN_EARLY, BROKEN_LATE, BROKEN_BUILDUP = -45.0, 125.0, 30.0
 GOAL_MEDIAN, GOAL_EARLY, GOAL_LATE, GOAL_BUILDUP = 20.0, -45.0, 90.0, 15.0
 
@@ -285,6 +289,7 @@ def parse_args():
     parser.add_argument("--json")
     parser.add_argument("--min-flashes", type=int, default=1)
     parser.add_argument("--buildup-limit", type=float, default=BROKEN_BUILDUP)
+    parser.add_argument("--stalls", help="gaps.py's JSON: flashes whose hit a stall placed are shown, not judged")
     return parser.parse_args()
 
 
@@ -337,10 +342,14 @@ def match_flashes(rec, track, matched, flashes, windows, runs, origin, frame):
             continue
         heard = float(np.interp(hit + lag, np.arange(len(rec.clock)), rec.clock))
         seen = seen_at(rec.times, rec.brightness, shown[0], frame)
-        rows.append({"flash": flash, "hit": hit / RATE, "offset_ms": (heard - seen) * 1000.0,
+        rows.append({"flash": flash, "hit": hit / RATE, "heard_at": heard, "offset_ms": (heard - seen) * 1000.0,
                      "white_ms": (shown[0][2] - shown[0][1]) * 1000.0, "match": quality, "onset_ratio": clarity,
                      "sound_late_ms": (heard - (origin + hit / RATE)) * 1000.0})
     return rows
+
+
+def after_stall(row, stalls):
+    return any(start - 0.05 <= row["heard_at"] <= end + STALL_SETTLE_S for start, end in stalls)
 
 
 def summarise(rows, windows, args, frame_median, frame_p90):
@@ -380,10 +389,11 @@ def broken_findings(rows, summary, args):
     return broken
 
 
-def report(rows, summary, name):
-    for r in rows:
-        print("flash %8.3f s  hit %8.3f s  sound - picture %+7.1f ms  (white for %.0f ms, match %.3f)"
-              % (r["flash"], r["hit"], r["offset_ms"], r["white_ms"], r["match"]))
+def report(rows, stalled, summary, name):
+    for r in sorted(rows + stalled, key=lambda r: r["flash"]):
+        print("flash %8.3f s  hit %8.3f s  sound - picture %+7.1f ms  (white for %.0f ms, match %.3f)%s"
+              % (r["flash"], r["hit"], r["offset_ms"], r["white_ms"], r["match"],
+                 "  after a stall: not judged" if r in stalled else ""))
     s = summary
     print("%s: %d flashes; sound - picture median |%.1f| ms, %+.1f .. %+.1f ms; thirds %+.1f -> %+.1f ms"
           " (build-up %+.1f); sound against the clock %+.1f -> %+.1f ms (build-up %+.1f); %d jumps > 5 ms;"
@@ -439,12 +449,19 @@ def main():
     if origin is None:
         sys.exit("analyse: no white frames on any flash")
     rows = match_flashes(rec, track, matched, flashes, windows, runs, origin, frame)
+    stalled = []
+    if args.stalls:
+        with open(args.stalls) as f:
+            stalls = json.load(f)["stalls"]
+        stalled = [r for r in rows if after_stall(r, stalls)]
+        rows = [r for r in rows if r not in stalled]
     if not rows:
-        sys.exit("analyse: no flash on a clear drum hit was seen and heard")
+        sys.exit("analyse: no flash on a clear drum hit was seen and heard%s"
+                 % (" away from a stall" if stalled else ""))
 
     summary = summarise(rows, windows, args, frame_median, frame_p90)
     broken = broken_findings(rows, summary, args)
-    report(rows, summary, args.label or args.recording)
+    report(rows, stalled, summary, args.label or args.recording)
     if args.json:
         write_json(args.json, summary, rows, windows, rec.clock)
     return verdict(rows, summary, broken, args)

@@ -8,7 +8,9 @@ with the sound played as the player steers its speed to follow the clock
 (0.3 % fast and slow in turn, interpolated linearly), placing
 every other flash where the sound was put and not the one the white-out
 hides; sound played early, late or not at all it fails, with the limits the
-desktop cases use.
+desktop cases use. A hit that a stall of the output made late (a gap, then
+the sound late until the player finds its place again) fails it, unless the
+stalls found by gaps.py are told: then that flash is shown, not judged.
 
 usage: analysis_test.py DATA_DIR
 """
@@ -30,6 +32,7 @@ SIZE = (40, 30)
 ORIGIN = 1.25  # recording time of demo time 0
 WHITE_OUT = (0.6, 0.7)  # seconds of white picture before and after the last flash
 STEER = 0.003  # the player's largest change of speed
+STALL = (8, 0.3, 0.18, 0.5)  # before the 8th flash's hit by 0.3 s, a stall of 0.18 s; in place 0.5 s after the hit
 
 
 def flash_strength(t, flashes):
@@ -50,10 +53,22 @@ def played(track, count, steered):
     return np.interp(at, np.arange(len(track)), track, right=0.0).astype(np.float32)
 
 
-def write_recording(path, track, flashes, white_out, seconds, sound_late_ms, silent, steered):
+def stall(sound, start, flashes):
+    """The output stalls before a flash's hit: silence, then the track on
+    from where it stopped, late by the stall, until the player jumps back."""
+    k, before, length, after = STALL
+    hit = start + int(round(np.sort(flashes)[k - 1] * analyse.RATE))
+    gap_at, gap = hit - int(before * analyse.RATE), int(length * analyse.RATE)
+    back_at = hit + int(after * analyse.RATE)
+    late = sound[gap_at:back_at - gap].copy()
+    sound[gap_at:gap_at + gap] = 0.0
+    sound[gap_at + gap:back_at] = late
+
+
+def write_recording(path, track, flashes, white_out, seconds, sound_late_ms, silent, steered, stalled=False):
     """A recording of `seconds` of the demo whose sound comes sound_late_ms
-    after its picture (ahead when negative), or is silent; white around
-    `white_out` for WHITE_OUT."""
+    after its picture (ahead when negative), or is silent, or stalls once;
+    white around `white_out` for WHITE_OUT."""
     frames = []
     for k in range(int(seconds * FPS)):
         t = k / FPS
@@ -65,6 +80,8 @@ def write_recording(path, track, flashes, white_out, seconds, sound_late_ms, sil
     if not silent:
         part = played(track, len(sound) - start, steered)
         sound[start:start + len(part)] = part
+        if stalled:
+            stall(sound, start, flashes)
     pcm = (np.clip(sound, -1.0, 1.0) * 32767.0).astype("<i2")
     with tempfile.TemporaryDirectory() as work:
         raw_video, raw_sound = os.path.join(work, "video"), os.path.join(work, "sound")
@@ -78,14 +95,17 @@ def write_recording(path, track, flashes, white_out, seconds, sound_late_ms, sil
                        check=True, timeout=120)
 
 
-# name, sound late by (ms), silent, steered, what the analysis must say
+# name, sound late by (ms), silent, steered, stalled (and the stalls told),
+# what the analysis must say
 CASES = [
-    ("in time", 0.0, False, False, 0),
-    ("in time, steered", 0.0, False, True, 0),
-    ("sound 8 ms late", 8.0, False, False, 0),
-    ("sound 150 ms late", 150.0, False, False, 1),
-    ("sound 120 ms early, steered", -120.0, False, True, 1),
-    ("silent", 0.0, True, False, 1),
+    ("in time", 0.0, False, False, None, 0),
+    ("in time, steered", 0.0, False, True, None, 0),
+    ("sound 8 ms late", 8.0, False, False, None, 0),
+    ("sound 150 ms late", 150.0, False, False, None, 1),
+    ("sound 120 ms early, steered", -120.0, False, True, None, 1),
+    ("silent", 0.0, True, False, None, 1),
+    ("a stall, told", 0.0, False, False, True, 0),
+    ("a stall, not told", 0.0, False, False, False, 1),
 ]
 
 
@@ -97,12 +117,17 @@ def main():
     track = analyse.decode_sound(os.path.join(data, "music", "velmora.mp3"))
     failed = []
     with tempfile.TemporaryDirectory() as work:
-        for name, late, silent, steered, expected in CASES:
+        for name, late, silent, steered, told, expected in CASES:
             path = os.path.join(work, "recording.nut")
-            write_recording(path, track, flashes, white_out, seconds, late, silent, steered)
+            write_recording(path, track, flashes, white_out, seconds, late, silent, steered, told is not None)
+            stalls = []
+            if told:
+                stalls = ["--stalls", os.path.join(work, "gaps.json")]
+                subprocess.run([sys.executable, os.path.join(here, "..", "windows", "gaps.py"), path,
+                                "--json", stalls[1]], check=True, stdout=subprocess.DEVNULL, timeout=300)
             result = subprocess.run(
                 [sys.executable, os.path.join(here, "analyse.py"), path, data, "--label", name, "--stamped",
-                 "--min-flashes", "8", "--fail-broken", "--early-limit", "90", "--median-early-limit", "45"],
+                 "--min-flashes", "8", "--fail-broken", "--early-limit", "90", "--median-early-limit", "45"] + stalls,
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
             out = result.stdout.decode(errors="replace")
             print("--- %s: exit %d\n%s" % (name, result.returncode, out))
@@ -112,12 +137,16 @@ def main():
                 continue
             if expected == 0:
                 # Every flash found but the white-out's, each where the sound was put.
-                rows = [line.split() for line in out.splitlines() if line.startswith("flash ")]
+                # A told stall's flash is shown apart, late by the stall.
+                lines = [line for line in out.splitlines() if line.startswith("flash ")]
+                apart = [float(line.split()[1]) for line in lines if line.endswith("not judged")]
+                rows = [line.split() for line in lines if not line.endswith("not judged")]
                 found = [float(r[1]) for r in rows]
                 offsets = [float(r[9]) for r in rows]
-                if (len(rows) != 14 or any(abs(f - white_out) < 0.01 for f in found) or
-                        max(abs(o - late) for o in offsets) > 6.0):
-                    failed.append(name + " (flashes found %s, offsets %s)" % (found, offsets))
+                if (len(rows) + len(apart) != 14 or any(abs(f - white_out) < 0.01 for f in found) or
+                        max(abs(o - late) for o in offsets) > 6.0 or
+                        apart != ([float(np.sort(flashes)[STALL[0] - 1])] if told else [])):
+                    failed.append(name + " (flashes found %s, offsets %s, apart %s)" % (found, offsets, apart))
     if failed:
         print("FAIL: " + "; ".join(failed))
         return 1

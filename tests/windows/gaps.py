@@ -5,7 +5,8 @@ A sound server plays exact silence where its client left it short: runs of
 zero samples (the track has none longer than a few milliseconds before its
 end). The track's start is where it first reaches START_LEVEL; from there
 every run of zeros longer than --gap-ms counts. Prints the count, the total
-and the longest.
+and the longest; the JSON also has each gap's start and end on the
+recording's clock ("stalls"), for analyse.py --stalls.
 
 usage: gaps.py RECORDING [--gap-ms MS] [--fail-share FRACTION] [--fail-longest MS]
                [--json FILE]
@@ -42,17 +43,21 @@ def main():
     parser.add_argument("--json")
     args = parser.parse_args()
 
-    sound = analyse.decode_sound(args.recording)
-    loud = np.flatnonzero(np.abs(sound) >= START_LEVEL)
+    recorded = analyse.decode_sound(args.recording)
+    loud = np.flatnonzero(np.abs(recorded) >= START_LEVEL)
     if len(loud) == 0:
         sys.exit("gaps: %s holds no track" % args.recording)
-    sound = sound[loud[0]:]
-    _, lengths = zero_runs(sound)
+    sound = recorded[loud[0]:]
+    starts, lengths = zero_runs(sound)
     ms = lengths * 1000.0 / analyse.RATE
     gaps = ms[ms > args.gap_ms]
     seconds = len(sound) / analyse.RATE
+    clock = analyse.sound_clock(args.recording, len(recorded))
+    stalls = [[float(clock[loud[0] + a]), float(clock[loud[0] + a]) + n / analyse.RATE]
+              for a, n, m in zip(starts, lengths, ms) if m > args.gap_ms]
     figures = {"track_s": seconds, "gaps": int(len(gaps)), "gap_ms": args.gap_ms,
-               "silent_ms": float(np.sum(gaps)), "longest_ms": float(np.max(gaps)) if len(gaps) else 0.0}
+               "silent_ms": float(np.sum(gaps)), "longest_ms": float(np.max(gaps)) if len(gaps) else 0.0,
+               "stalls": stalls}
     print("%.1f s of track: %d gaps over %g ms, %.0f ms in all (%.1f %%), the longest %.0f ms" %
           (seconds, figures["gaps"], args.gap_ms, figures["silent_ms"], figures["silent_ms"] / seconds / 10.0,
            figures["longest_ms"]))

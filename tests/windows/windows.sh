@@ -207,12 +207,15 @@ pulse_judge() {
   # Under load Wine's stalls cut the sound into pieces each played late by
   # its own stall (a fifth of the track silent; no second of it matched the
   # track, or one flash in 15): the figures are shown, the gaps judged.
+  # A hit heard in a stall of Wine's, or within a second after it (Wine
+  # stalls in bursts on a busy machine: 150-480 ms gaps within 2 s, the hit
+  # after them 178 ms late), is placed by the stall: shown, not judged.
   # Wine's own buffer behind that position is not ours to see: its size
   # changes within a run on a busy machine (the sound 100 ms late in the first
   # third, 55 ms in the last, with no gap between), so the sound's build-up
   # against the clock is judged at twice the Linux limit there (a track
   # played at a wrong rate passes that within a second).
-  limits=(--fail-broken --median-limit 125 --early-limit 90 --buildup-limit 60)
+  limits=(--fail-broken --median-limit 125 --early-limit 90 --buildup-limit 60 --stalls "$work/gaps.json")
   [ -n "$goal" ] && limits=()
   # The same holds for the idle case when other work kept the cores busy
   # (load over 1.5 per core) and Wine's stalls took over 2 % of the track
