@@ -93,12 +93,23 @@ void CFrameLatency::read(int64_t counter)
     readAt_ = counter;
 }
 
+CFrameLatency::CFrameLatency(int64_t counterFrequency, int presentations)
+    : frequency_(counterFrequency), presentations_(std::clamp(presentations, 1, kMaxPresentations))
+{
+}
+
 void CFrameLatency::presented(int64_t counter)
 {
-    if (!reading_)
-        return;
+    waiting_[waitingCount_++] = {reading_, readAt_};
     reading_ = false;
-    const double seconds = static_cast<double>(counter - readAt_) / static_cast<double>(frequency_);
+    if (waitingCount_ < presentations_)
+        return;
+    const SWaiting shown = waiting_[0];
+    std::copy(waiting_ + 1, waiting_ + waitingCount_, waiting_);
+    --waitingCount_;
+    if (!shown.read)
+        return;
+    const double seconds = static_cast<double>(counter - shown.at) / static_cast<double>(frequency_);
     if (seconds < 0.0 || seconds > kMaxSeconds)
         return;
     samples_[next_] = seconds;

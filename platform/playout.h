@@ -95,16 +95,19 @@ private:
 // How long the demo's frames take from its clock reading to being shown: the
 // first counter reading after a presented frame is that frame's time (the
 // demo reads the clock first and draws from it), and the counter right after
-// the frame is presented ends it. The median of the last frames stands, so a
-// single slow frame moves nothing. Called by the drawing thread; the median
-// is read by the sound's thread.
+// the frame is presented ends it, or where the platform shows a frame only
+// some presentations later, right after that one. The median of the last
+// frames stands, so a single slow frame moves nothing. Called by the drawing
+// thread; the median is read by the sound's thread.
 class CFrameLatency {
 public:
     static constexpr int kFrames = 31;
     // A frame longer than this (loading, a debugger) says nothing of the rate.
     static constexpr double kMaxSeconds = 1.0;
+    static constexpr int kMaxPresentations = 4;
 
-    explicit CFrameLatency(int64_t counterFrequency) : frequency_(counterFrequency) {}
+    // `presentations`: after how many presentations a frame is on the screen.
+    explicit CFrameLatency(int64_t counterFrequency, int presentations = 1);
     // The demo read the clock.
     void read(int64_t counter);
     // A frame was presented.
@@ -114,8 +117,17 @@ public:
 
 private:
     int64_t frequency_;
+    int presentations_;
     bool reading_ = false;
     int64_t readAt_ = 0;
+    // The frames presented but not yet shown, oldest first: each one's
+    // reading, if it read the clock.
+    struct SWaiting {
+        bool read;
+        int64_t at;
+    };
+    SWaiting waiting_[kMaxPresentations] = {};
+    int waitingCount_ = 0;
     double samples_[kFrames] = {};
     int count_ = 0;
     int next_ = 0;

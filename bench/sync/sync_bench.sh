@@ -5,22 +5,27 @@
 # first third's), with the picture's own frame time beside each figure; and
 # fjolbar.exe under Wine through PulseAudio (the Windows tests' runs, with
 # the Windows build in FJOLBAR_WINDOWS_BUILD, ../build-windows unless set),
-# whose goal is 30 ms at the median and no silent gap over 10 ms.
+# whose goal is 30 ms at the median and no silent gap over 10 ms; and the
+# page in chromium on a screen through PulseAudio (the browser tests' run,
+# with the web build in FJOLBAR_WEB_BUILD, ../build-web unless set).
 # usage: sync_bench.sh [--demo PROGRAM] [CASE...]   (run in the build folder)
 #   cases: pulseaudio pipewire pulseloaded pipewireloaded pulseslow method
-#          winepulse winepulseloaded (default: all)
+#          winepulse winepulseloaded webpulse (default: all)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 sync="$here/../../tests/sync/sync.sh"
 windows="$here/../../tests/windows/windows.sh"
+web="$here/../../tests/web/web.sh"
 export FJOLBAR_WINDOWS_BUILD="${FJOLBAR_WINDOWS_BUILD:-$(realpath ../build-windows)}"
+export FJOLBAR_WEB_BUILD="${FJOLBAR_WEB_BUILD:-$(realpath ../build-web)}"
 demo=()
 if [ "${1:-}" = --demo ]; then
   demo=(--demo "$(realpath "$2")")
   shift 2
 fi
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(pulseaudio pipewire pulseloaded pipewireloaded pulseslow method winepulse winepulseloaded)
+[ ${#cases[@]} -gt 0 ] || cases=(pulseaudio pipewire pulseloaded pipewireloaded pulseslow method winepulse winepulseloaded
+                                  webpulse)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -29,6 +34,7 @@ for c in "${cases[@]}"; do
   # Figures are reported even for a run the test would fail.
   case "$c" in
   wine*) run=("$windows" "${c#wine}" "$PWD") ;;
+  webpulse) run=("$web" sync "$PWD") ;;
   *) run=("$sync" "$c" . "${demo[@]}") ;;
   esac
   "${run[@]}" --goal --json "$work/$c.json" >"$work/$c.log" 2>&1 ||

@@ -26,7 +26,11 @@ int64_t layerCounter()
 CFrameLatency &layerFrameLatency()
 {
     // Never destroyed: the demo's static destructors may still draw.
-    static CFrameLatency *latency = new CFrameLatency(kNanosecondsPerSecond);
+    // The browser shows a frame drawn in one animation frame only after the
+    // next (its compositor takes the frame, then draws and swaps it), while
+    // the demo hears of the next one only: a frame is on the screen once two
+    // animation frames have passed after the one it was drawn in.
+    static CFrameLatency *latency = new CFrameLatency(kNanosecondsPerSecond, 2);
     return *latency;
 }
 

@@ -203,6 +203,32 @@ TEST(Playout, SoundIsHeardWhenItsPictureIsSeen)
     }
 }
 
+// A frame shown only some presentations after its own (a browser's
+// compositor) is timed from its reading to that presentation; frames that
+// read no clock are passed over.
+TEST(Playout, FrameLatencyCountsTheFramesUntilTheScreen)
+{
+    const struct {
+        int presentations;
+        bool everyOtherReads;
+        double expected;  // seconds, frames of 40 ms
+    } cases[] = {{1, false, 0.04}, {2, false, 0.08}, {3, false, 0.12}, {2, true, 0.08}, {99, false, 0.16}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.presentations);
+        CFrameLatency latency(kFrequency, c.presentations);
+        for (int frame = 0; frame < 50; ++frame) {
+            const int64_t start = frame * kFrequency / 25;
+            if (!c.everyOtherReads || frame % 2 == 0)
+                latency.read(start + 1000);
+            latency.presented(start + kFrequency / 25 + 1000);
+            if (frame == 0 && c.presentations > 1) {
+                EXPECT_EQ(latency.seconds(), 0.0);  // not on the screen yet
+            }
+        }
+        EXPECT_NEAR(latency.seconds(), c.expected, 1e-9);
+    }
+}
+
 TEST(Playout, DelayBeforeTheTrackIsHeardTakesEffectAtOnce)
 {
     CPlayout playout(kFrequency, kRate);

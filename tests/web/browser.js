@@ -23,6 +23,8 @@ async function withPage(site, seconds, body, options = {}) {
     browser = await puppeteer.launch({
       executablePath: kChromium,
       headless: options.headless === false ? false : true,
+      // A browser on a screen shows the page at its own window's size.
+      defaultViewport: options.headless === false ? null : undefined,
       args: [
         '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
         '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--mute-audio',
@@ -32,7 +34,8 @@ async function withPage(site, seconds, body, options = {}) {
       protocolTimeout: seconds * 1000,
     });
     const page = await browser.newPage();
-    await page.setViewport({width: 1000, height: 600});
+    if (options.headless !== false)
+      await page.setViewport({width: 1000, height: 600});
     if (options.prepare)
       await options.prepare(page);
     page.on('pageerror', (error) => console.error(`page error: ${error.message}`));

@@ -7,6 +7,10 @@
 //                                       browser's decode of the track
 //                                       (OUT/decode.raw), frames shown a
 //                                       second (OUT/fps: demo-time fps lines)
+//   drive.js sync SITE SECONDS           the demo on the screen ($DISPLAY) in full
+//                                       screen, its sound to the sound server,
+//                                       until SECONDS after the track started;
+//                                       then Escape
 //   drive.js escape SITE                 Escape ends the demo, with status 0
 //   drive.js missing SITE PATH           the demo without PATH: its message
 //                                       box, then the demo goes on to its end
@@ -135,6 +139,30 @@ async function whole(site, out) {
   });
 }
 
+// As a viewer sees and hears it: a browser window on the screen, no muting.
+async function sync(site, seconds) {
+  await withPage(site, 120 + seconds * 2, async (page, url) => {
+    await startDemo(page, url, '');
+    await page.waitForFunction(() => !!Module.trackStarted || document.body.dataset.state === 'ended',
+                               {timeout: 60000});
+    await page.waitForFunction((s) => performance.now() - Module.trackStarted > s * 1000 ||
+                                   document.body.dataset.state === 'ended',
+                               {timeout: seconds * 2000, polling: 500}, seconds);
+    const state = await page.evaluate(() => [document.body.dataset.state, !!document.fullscreenElement,
+                                             Module.framesShown]);
+    if (state[0] === 'ended')
+      fail('the demo ended before Escape');
+    if (!state[1])
+      fail('the demo did not go full screen');
+    console.log(`${state[2]} frames shown`);
+    // The demo's time zero on the wall clock that the recording is stamped with.
+    console.log(`origin ${await page.evaluate(() => ((performance.timeOrigin + Module.trackStarted) / 1000).toFixed(4))}`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.body.dataset.state === 'ended', {timeout: 10000})
+        .catch(() => fail('the demo went on after Escape'));
+  }, {headless: false, keepAudio: true, args: ['--window-position=0,0', '--window-size=800,600']});
+}
+
 async function escape(site) {
   await withPage(site, 120, async (page, url) => {
     await startDemo(page, url, '');
@@ -215,6 +243,8 @@ async function main() {
     return frames(site, rest[0], rest[1], rest[2]);
   if (mode === 'whole' && rest.length === 1)
     return whole(site, rest[0]);
+  if (mode === 'sync' && rest.length === 1)
+    return sync(site, Number(rest[0]));
   if (mode === 'escape' && rest.length === 0)
     return escape(site);
   if (mode === 'missing' && rest.length === 1)
@@ -223,7 +253,8 @@ async function main() {
     return noWebGL(site);
   if (mode === 'nosound' && rest.length === 0)
     return noSound(site);
-  console.error('usage: drive.js frames SITE OUT QUERY TIMES | whole SITE OUT | escape SITE | missing SITE PATH |' +
+  console.error('usage: drive.js frames SITE OUT QUERY TIMES | whole SITE OUT | sync SITE SECONDS | escape SITE |' +
+                ' missing SITE PATH |' +
                 ' nowebgl SITE | nosound SITE');
   process.exit(2);
 }

@@ -9,12 +9,26 @@
 #   whole    the whole demo on the real clock to its end: its sound is the
 #            track from its start, decoded where the Linux layer has it, and
 #            lasts its length; frames a second by scene on the standard output
+#   sync     the demo on an 800 x 600 screen in full screen, its sound through
+#            a PulseAudio null sink, both recorded by one ffmpeg: each flash
+#            against its drum hit, as the Linux player's sync cases measure
+#            it; bench_sync reports it (web.sh sync BUILD_DIR --goal --json F)
 #   escape   Escape ends the demo with status 0 and the end screen
 #   missing  a missing texture: the demo's message box names it, and after OK
 #            the demo goes on to its end
 #   nowebgl  a browser without WebGL: the page says so
 #   nosound  a browser without Web Audio: the demo plays silent to its end
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
+json=""
+limits=(--fail-broken --min-flashes 8 --early-limit 90 --median-early-limit 45)
+shift 2
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --json) json="$2"; shift ;;
+  --goal) limits=() ;;
+  esac
+  shift
+done
 
 site="${FJOLBAR_WEB_BUILD:-$source_dir/build-web}/site"
 [ -f "$site/fjolbar.wasm" ] || { echo "SKIP: no web build in $site"; exit 77; }
@@ -106,6 +120,25 @@ whole)
       }
       for (i = 1; i <= n; ++i) if (count[i]) printf "%-10s %5.1f frames/s\n", name[i], sum[i] / count[i]
     }'
+  ;;
+sync)
+  source "$source_dir/tests/support/sound.sh"
+  own_sound_session
+  start_xvfb 800x600
+  start_pulseaudio || fail "no PulseAudio with its null sink after 20 s"
+  start_recording || fail "no recording after 10 s"
+  # Up to the 15th flash, and 45 s at least, as the Linux player's cases.
+  flash15=$(sort -g data/flashpoints | awk 'NR == 15')
+  [ -n "$flash15" ] || fail "data/flashpoints holds fewer than 15 flashes"
+  drive sync "$site" "$(awk -v f="$flash15" 'BEGIN { t = f + 2; print (t < 45 ? 45 : t) }')"
+  [ "$status" = 0 ] || fail "the page: $(tail -n 3 "$work/err")"
+  cat "$work/out"
+  stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
+  recorder=""
+  # FJOLBAR_SYNC_KEEP=DIR keeps the recording, as the Linux player's cases do.
+  [ -z "${FJOLBAR_SYNC_KEEP:-}" ] || { mkdir -p "$FJOLBAR_SYNC_KEEP" && cp "$work/recording.nut" "$FJOLBAR_SYNC_KEEP/web.nut"; }
+  /usr/bin/python3 "$source_dir/tests/sync/analyse.py" "$work/recording.nut" data --label web \
+    ${json:+--json "$json"} "${limits[@]}" || fail "sound and picture apart"
   ;;
 escape)
   drive escape "$site"
