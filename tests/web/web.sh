@@ -47,7 +47,9 @@ command -v chromium >/dev/null || fail "no chromium: FJOLBAR_TESTS=ON tools/setu
 # drive ARGS...: drive.js in a process group of its own ($stray), so that the
 # browser goes with it whatever happens; its status in $status.
 drive() {
-  setsid node "$source_dir/tests/web/drive.js" "$@" >"$work/out" 2>"$work/err" &
+  # The browser keeps its caches in a home of the test's own, not the user's.
+  [ -d "$work/home" ] || mkdir -m 700 "$work/home"
+  HOME="$work/home" setsid node "$source_dir/tests/web/drive.js" "$@" >"$work/out" 2>"$work/err" &
   stray=$!
   wait "$stray"
   status=$?

@@ -39,6 +39,13 @@ wine_start_xvfb() {
 wine_session_start() {
   export WINEPREFIX="$1"
   local driver="${2:-alsa}"
+  # Wine and the sound libraries under it (ALSA's PulseAudio plugin) keep
+  # their files in the home and runtime folder they are given: the test's
+  # own, so that nothing lands in the user's and no sound server of the
+  # user's is reached.
+  case "${HOME:-}" in "$work"/*|"$work") ;; *) mkdir -p -m 700 "$work/home" && export HOME="$work/home" ;; esac
+  case "${XDG_RUNTIME_DIR:-}" in "$work"/*) ;; *) mkdir -p -m 700 "$work/run" && export XDG_RUNTIME_DIR="$work/run" ;; esac
+  unset PULSE_SERVER PULSE_RUNTIME_PATH DBUS_SESSION_BUS_ADDRESS
   wine_start_xvfb || wine_session_fail "no Xvfb"
   # Wine's daemons keep the standard streams of whoever starts them: started
   # here on /dev/null, no pipe of the caller stays open after the test.
