@@ -140,11 +140,21 @@ sync)
   # Up to the 15th flash, and 45 s at least, as the Linux player's cases.
   flash15=$(sort -g data/flashpoints | awk 'NR == 15')
   [ -n "$flash15" ] || fail "data/flashpoints holds fewer than 15 flashes"
-  drive sync "$site" "$(awk -v f="$flash15" 'BEGIN { t = f + 2; print (t < 45 ? 45 : t) }')"
+  seconds=$(awk -v f="$flash15" 'BEGIN { t = f + 2; print (t < 45 ? 45 : t) }')
+  drive sync "$site" "$seconds"
   [ "$status" = 0 ] || fail "the page: $(tail -n 3 "$work/err")"
   cat "$work/out"
   stop_recording || fail "nothing recorded: $(tail -n 3 "$work/ffmpeg.log")"
   recorder=""
+  # On a busy machine software WebGL draws some 10 frames a second: a flash
+  # is then one frame in three at most and the run shows nothing of the sync
+  # (measured beside two busy workers: one flash seen in 15). Under 25 frames
+  # a second the case is skipped, saying so; a quiet machine draws 45-60.
+  shown=$(awk '/frames shown$/ { print $1 }' "$work/out")
+  if awk -v n="$shown" -v s="$seconds" 'BEGIN { exit !(n / s < 25) }'; then
+    echo "SKIP: the page drew $shown frames in $seconds s, too few to see its flashes: the machine is busy"
+    exit 77
+  fi
   # FJOLBAR_SYNC_KEEP=DIR keeps the recording, as the Linux player's cases do.
   [ -z "${FJOLBAR_SYNC_KEEP:-}" ] || { mkdir -p "$FJOLBAR_SYNC_KEEP" && cp "$work/recording.nut" "$FJOLBAR_SYNC_KEEP/web.nut"; }
   /usr/bin/python3 "$source_dir/tests/sync/analyse.py" "$work/recording.nut" data --label web \
